@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// Writes through "<path>.tmp", flushes it to disk and renames it over the target, so a crash
+// leaves either the old file or the new one.
+bool WriteFileAtomically(const std::string& path, const std::string& contents);
+bool ReadWholeFile(const std::string& path, std::string& out);
+// Renames a broken file to "<path>.bad" (replacing an older one) and returns the new name.
+std::string SetFileAside(const std::string& path);
+
+}  // namespace engine
