@@ -9,6 +9,7 @@
 #include "engine/core/Input.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/Tween.hpp"
 
 namespace engine {
 
@@ -87,6 +88,7 @@ void Engine::Shutdown() {
   DestroyScene(active_);
   DestroyScene(persistent_);
   Scheduler::Get().Clear();
+  Tween::Clear();
   Lifecycle::ClearPending();
   endOfFrame_.clear();
   running_ = false;
@@ -141,6 +143,7 @@ void Engine::Frame(float unscaledDt) {
   Lifecycle::RunPendingStarts();
   for (Scene* s : {persistent_.get(), active_.get()}) Lifecycle::ForEachRunning(*s, [](Component* c) { c->Update(); });
   Scheduler::Get().ResumeReady(false);
+  Tween::AdvanceAll(scaled, unscaledDt);
   for (auto* sys : systems_) sys->AfterRoutines(scaled);
   for (Scene* s : {persistent_.get(), active_.get()}) Lifecycle::ForEachRunning(*s, [](Component* c) { c->LateUpdate(); });
   for (auto* sys : systems_) sys->Render();

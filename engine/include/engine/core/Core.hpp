@@ -12,3 +12,6 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/core/Tween.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/core/Prefab.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The frame loop. One call of Frame(dt) runs, in order:
 //   input → fixed steps owed (FixedUpdate of all → systems' FixedStep: physics) → Update of all
-//   → routines → systems' AfterRoutines (tweens) → LateUpdate of all → systems' Render
+//   → routines → tweens → systems' AfterRoutines (audio) → LateUpdate of all → systems' Render
 //   → end-of-frame routines → pending destroys → scene load → systems' EndFrame (saves).
 // See docs/frame.md.
 #include <cstdint>

@@ -1,0 +1,60 @@
+#pragma once
+// Assets by resource path below the assets root (assets/ next to the executable, or --assets).
+//   Resources::Load<Prefab>("Prefab/UI/Combo")     → <root>/Prefab/UI/Combo.prefab.json
+//   Resources::Load<TextAsset>("Configure/TrackJson") → <root>/Configure/TrackJson.json (or .txt)
+// A missing or unreadable asset answers empty (nullptr); nothing throws.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Prefab {
+ public:
+  Prefab(std::string path, nlohmann::json root) : path_(std::move(path)), root_(std::move(root)) {}
+  const std::string& path() const { return path_; }
+  const nlohmann::json& root() const { return root_; }
+
+ private:
+  std::string path_;
+  nlohmann::json root_;
+};
+
+class TextAsset {
+ public:
+  TextAsset(std::string path, std::string text) : path_(std::move(path)), text_(std::move(text)) {}
+  const std::string& path() const { return path_; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string path_;
+  std::string text_;
+};
+
+class Resources {
+ public:
+  static void SetRoot(const std::string& dir);
+  static const std::string& Root();
+  // Full file name for a resource path and extension, e.g. ("Sounds/x", ".wav").
+  static std::string FilePath(const std::string& resourcePath, const std::string& extension);
+
+  template <class T>
+  static std::shared_ptr<const T> Load(const std::string& path);
+
+  // Parsed prefabs are kept, as a phone build keeps loaded assets; tests may drop them.
+  static void ClearCache();
+};
+
+template <>
+std::shared_ptr<const Prefab> Resources::Load<Prefab>(const std::string& path);
+template <>
+std::shared_ptr<const TextAsset> Resources::Load<TextAsset>(const std::string& path);
+
+// Builds a new instance of a prefab under `parent` (nullptr: scene root), placed as stored.
+GameObject* Instantiate(const Prefab& prefab, Transform* parent = nullptr);
+GameObject* Instantiate(const std::shared_ptr<const Prefab>& prefab, Transform* parent = nullptr);
+
+}  // namespace engine
