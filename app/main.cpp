@@ -1,0 +1,23 @@
+// The game executable: parses the options, sets up the engine and runs the "Game" scene in a
+// window, headless, or for a screenshot.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Session.hpp"
+#include "engine/platform/Options.hpp"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  engine::Options options;
+  std::string error;
+  if (!engine::ParseOptions(args, options, error)) {
+    std::fprintf(stderr, "skidline: %s\n%s", error.c_str(), engine::OptionsUsage());
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(engine::OptionsUsage(), stdout);
+    return 0;
+  }
+  return skid::RunSession(options, argc > 0 ? argv[0] : "skidline");
+}

@@ -1,0 +1,27 @@
+#pragma once
+// Command-line options of the game executable.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Options {
+  bool headless = false;
+  int frames = -1;            // stop after this many frames (-1: no limit)
+  double seconds = -1.0;      // stop after this much game time (-1: no limit)
+  std::string autoplay;       // "" off, "good" or "weak"
+  std::string screenshot;     // PNG written after the last frame
+  int width = 540, height = 960;
+  std::string dataDir;        // empty: the platform's preference folder
+  std::string assetsDir;      // empty: assets/ next to the executable
+  std::optional<unsigned> seed;
+  bool offline = false;
+  bool help = false;
+};
+
+// Parses argv; on a bad argument returns false and writes a one-line reason to `error`.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* OptionsUsage();
+
+}  // namespace engine

@@ -1,0 +1,117 @@
+#include "engine/platform/Options.hpp"
+
+#include <charconv>
+
+namespace engine {
+namespace {
+
+bool ToInt(const std::string& s, long long& out) {
+  auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+  return r.ec == std::errc() && r.ptr == s.data() + s.size();
+}
+
+bool ToDouble(const std::string& s, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(s, &used);
+    return used == s.size();
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+const char* OptionsUsage() {
+  return "usage: skidline [--headless] [--frames N] [--seconds S] [--autoplay[=good|weak]]\n"
+         "                [--screenshot out.png] [--size WxH] [--data-dir DIR] [--assets DIR]\n"
+         "                [--seed N] [--offline]\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string a = args[i];
+    std::string value;
+    bool hasInline = false;
+    if (auto eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = a.substr(eq + 1);
+      a = a.substr(0, eq);
+      hasInline = true;
+    }
+    auto need = [&](std::string& v) {
+      if (hasInline) {
+        v = value;
+        return true;
+      }
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      v = args[++i];
+      return true;
+    };
+    long long n = 0;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = hasInline ? value : "good";
+      if (o.autoplay != "good" && o.autoplay != "weak") {
+        error = "--autoplay takes good or weak, not " + o.autoplay;
+        return false;
+      }
+    } else if (a == "--frames") {
+      std::string v;
+      if (!need(v)) return false;
+      if (!ToInt(v, n) || n < 0) {
+        error = "--frames needs a whole number, not " + v;
+        return false;
+      }
+      o.frames = static_cast<int>(n);
+    } else if (a == "--seconds") {
+      std::string v;
+      double d = 0;
+      if (!need(v)) return false;
+      if (!ToDouble(v, d) || d < 0) {
+        error = "--seconds needs a number of seconds, not " + v;
+        return false;
+      }
+      o.seconds = d;
+    } else if (a == "--seed") {
+      std::string v;
+      if (!need(v)) return false;
+      if (!ToInt(v, n) || n < 0 || n > 0xffffffffLL) {
+        error = "--seed needs a whole number, not " + v;
+        return false;
+      }
+      o.seed = static_cast<unsigned>(n);
+    } else if (a == "--size") {
+      std::string v;
+      if (!need(v)) return false;
+      auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !ToInt(v.substr(0, x), w) || !ToInt(v.substr(x + 1), h) || w < 16 || h < 16 ||
+          w > 8192 || h > 8192) {
+        error = "--size needs WIDTHxHEIGHT, e.g. 540x960, not " + v;
+        return false;
+      }
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    } else if (a == "--screenshot") {
+      if (!need(o.screenshot)) return false;
+    } else if (a == "--data-dir") {
+      if (!need(o.dataDir)) return false;
+    } else if (a == "--assets") {
+      if (!need(o.assetsDir)) return false;
+    } else {
+      error = "unknown option " + args[i];
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace engine
