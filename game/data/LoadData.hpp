@@ -1,0 +1,47 @@
+#pragma once
+// Fills the game-data lists of Global at scene creation: recipes and endless levels from the
+// shipped files; cars, achievements and levels from the player's saves when there are usable
+// ones, else from the shipped files.
+//
+// A save that is not valid JSON or whose elements lack keys or hold wrong types is set aside as
+// "<file>.bad" (so the progress in it can still be recovered by hand), logged on one line, and
+// the shipped data are loaded instead.
+#include <string>
+
+#include "data/SavePaths.hpp"
+
+class GameSaves;
+
+class LoadData {
+ public:
+  // saves is told to rewrite the car catalogue when the shipped one has grown; may be null.
+  LoadData(std::string assetsRoot, std::string persistentDataPath, GameSaves* saves);
+  ~LoadData();
+  LoadData(const LoadData&) = delete;
+  LoadData& operator=(const LoadData&) = delete;
+
+  static LoadData* Instance();
+
+  // What happens at creation: log the data folder, then every load in the fixed order.
+  void LoadAll();
+
+  void LoadTrackJsonData();
+  void LoadLevelJsonData();
+  void LoadCarCollectData();
+  void LoadAchievementData();
+  void LoadCheckPointData();
+  void LoadCheckPointTrackJsonData();
+
+  const SavePaths& Paths() const { return paths_; }
+
+ private:
+  bool ReadShipped(const std::string& name, std::string& out) const;
+  // The save's text when it exists and is not blank.
+  bool ReadSave(const std::string& path, std::string& out) const;
+  void SetBadSaveAside(const std::string& path, const std::string& reason) const;
+
+  std::string assetsRoot_;
+  std::string persistentDataPath_;
+  SavePaths paths_;
+  GameSaves* saves_;
+};

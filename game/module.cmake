@@ -1,0 +1,5 @@
+# The game: one static library of every source below game/, whatever subsystem folder it is in.
+file(GLOB_RECURSE skid_game_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
+add_library(game STATIC ${skid_game_sources})
+target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR}/game)
+target_link_libraries(game PUBLIC engine_core nlohmann_json::nlohmann_json glm::glm)
