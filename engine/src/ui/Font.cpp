@@ -1,0 +1,365 @@
+#include "engine/ui/Font.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+#include <thread>
+
+#include "FontStb.hpp"
+#include "engine/core/Debug.hpp"
+#include "engine/core/Files.hpp"
+
+namespace engine {
+namespace {
+
+constexpr int kRowStep = 128;  // the atlas grows in bands of this many rows
+constexpr int kGap = 1;        // empty texels between glyphs, so linear filtering never bleeds
+
+// Baked up front: what scores, counters and labels need, so a first frame does not re-pack.
+constexpr char32_t kCommonRanges[][2] = {
+    {0x0020, 0x007E},  // ASCII
+    {0x00A0, 0x00FF},  // Latin-1 (incl. ×)
+    {0x2010, 0x2027},  // dashes, quotes, bullet, ellipsis
+    {0x2030, 0x2030}, {0x2032, 0x2033}, {0x2039, 0x203A},
+    {0x20AC, 0x20AC},  // euro
+    {0x2122, 0x2122},  // trade mark
+    {0x2190, 0x2193},  // arrows
+    {0x2605, 0x2606},  // stars
+    {0x2660, 0x2667},  // card suits (hearts, diamonds)
+    {0x2713, 0x2716},  // check and cross marks
+    {0xFFFD, 0xFFFD},  // what bad UTF-8 decodes to
+};
+
+bool IsScalarValue(char32_t c) { return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
+
+}  // namespace
+
+Font::Font() { std::fill(std::begin(asciiGlyph_), std::end(asciiGlyph_), -1); }
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::LoadFromBytes(std::vector<uint8_t> bytes, const FontSettings& settings,
+                                          const std::string& name) {
+  std::unique_ptr<Font> font(new Font);
+  if (!font->Init(std::move(bytes), settings, name)) return nullptr;
+  return font;
+}
+
+std::unique_ptr<Font> Font::LoadFromFile(const std::string& path, const FontSettings& settings) {
+  std::string contents;
+  if (!ReadWholeFile(path, contents)) {
+    Debug::LogError("Font: cannot read \"" + path + "\"; check that the build copied the fonts into the assets");
+    return nullptr;
+  }
+  return LoadFromBytes(std::vector<uint8_t>(contents.begin(), contents.end()), settings, path);
+}
+
+bool Font::Init(std::vector<uint8_t> bytes, const FontSettings& settings, const std::string& name) {
+  name_ = name;
+  settings_ = settings;
+  settings_.basePixelSize = std::max(settings_.basePixelSize, 4.0f);
+  settings_.padding = std::clamp(settings_.padding, 1, 64);
+  settings_.maxAtlasSize = std::max(settings_.maxAtlasSize, 64);
+  settings_.atlasWidth = std::clamp(settings_.atlasWidth, 64, settings_.maxAtlasSize);
+  face_ = fontstb::OpenFace(std::move(bytes));
+  if (!face_) {
+    Debug::LogError("Font \"" + name + "\": not a TrueType font; texts using it will not show");
+    return false;
+  }
+  bakeScale_ = fontstb::ScaleForEm(*face_, settings_.basePixelSize);
+  int ascent = 0, descent = 0, lineGap = 0;
+  fontstb::VerticalMetrics(*face_, ascent, descent, lineGap);
+  ascent_ = static_cast<float>(ascent) * bakeScale_;
+  descent_ = static_cast<float>(descent) * bakeScale_;
+  lineGap_ = static_cast<float>(lineGap) * bakeScale_;
+
+  asciiKerning_.assign(128 * 128, std::nanf(""));
+  atlasWidth_ = settings_.atlasWidth;
+  packer_ = fontstb::MakePacker(atlasWidth_, settings_.maxAtlasSize);
+  GrowHeightTo(1);
+
+  // The box first: it must always have a place, whatever else fills the atlas.
+  FontGlyph box;
+  box.codepoint = kFallbackKey;
+  box.fallback = true;
+  MeasureGlyph(box);
+  glyphs_.push_back(box);
+  fallbackGlyph_ = 0;
+  glyphByCodepoint_[kFallbackKey] = 0;
+  std::vector<int> added{0};
+  if (!PackIntoCurrent(added) && !Repack(added)) {
+    Debug::LogError("Font \"" + name + "\": the atlas cannot hold even one glyph; raise maxAtlasSize");
+    return false;
+  }
+  if (settings_.bakeCommonGlyphs) BakeCommonGlyphs();
+  return true;
+}
+
+void Font::BakeCommonGlyphs() {
+  std::vector<char32_t> wanted;
+  for (const auto& range : kCommonRanges)
+    for (char32_t c = range[0]; c <= range[1]; ++c)
+      if (!glyphByCodepoint_.count(c)) wanted.push_back(c);
+  BakeGlyphs(wanted);
+}
+
+int Font::GlyphFor(char32_t codepoint) {
+  if (codepoint < 128 && asciiGlyph_[codepoint] >= 0) return asciiGlyph_[codepoint];
+  if (!IsScalarValue(codepoint)) return fallbackGlyph_;
+  auto it = glyphByCodepoint_.find(codepoint);
+  if (it != glyphByCodepoint_.end()) return it->second;
+  BakeGlyphs({codepoint});
+  it = glyphByCodepoint_.find(codepoint);
+  return it != glyphByCodepoint_.end() ? it->second : fallbackGlyph_;
+}
+
+bool Font::HasCodepoint(char32_t codepoint) const {
+  return IsScalarValue(codepoint) && fontstb::FindGlyph(*face_, codepoint) != 0;
+}
+
+bool Font::IsBaked(char32_t codepoint) const {
+  auto it = glyphByCodepoint_.find(codepoint);
+  return it != glyphByCodepoint_.end() && (it->second != fallbackGlyph_ || codepoint == kFallbackKey);
+}
+
+float Font::Kerning(int leftGlyph, int rightGlyph) const {
+  const FontGlyph& left = glyphs_[static_cast<size_t>(leftGlyph)];
+  const FontGlyph& right = glyphs_[static_cast<size_t>(rightGlyph)];
+  if (left.fallback || right.fallback) return 0.0f;
+  // The font's pair tables are searched per pair; the pairs of ASCII text are cached.
+  float* cached = nullptr;
+  if (left.codepoint < 128 && right.codepoint < 128) {
+    cached = &asciiKerning_[left.codepoint * 128 + right.codepoint];
+    if (!std::isnan(*cached)) return *cached;
+  }
+  const float kern = static_cast<float>(fontstb::KernAdvance(*face_, left.glyphIndex, right.glyphIndex)) * bakeScale_;
+  if (cached) *cached = kern;
+  return kern;
+}
+
+void Font::MeasureGlyph(FontGlyph& glyph) const {
+  const int pad = settings_.padding;
+  const float em = settings_.basePixelSize;
+  if (glyph.fallback) {
+    // As wide as an ideograph, so a line of missing CJK keeps its length.
+    glyph.advance = em;
+    const int left = static_cast<int>(std::floor(0.12f * em));
+    const int right = static_cast<int>(std::ceil(0.88f * em));
+    const int top = static_cast<int>(std::floor(-0.80f * em));
+    const int bottom = static_cast<int>(std::ceil(0.08f * em));
+    glyph.xOffset = static_cast<float>(left - pad);
+    glyph.yOffset = static_cast<float>(top - pad);
+    glyph.width = right - left + 2 * pad;
+    glyph.height = bottom - top + 2 * pad;
+    return;
+  }
+  glyph.advance = static_cast<float>(fontstb::AdvanceWidth(*face_, glyph.glyphIndex)) * bakeScale_;
+  int x0, y0, x1, y1;
+  fontstb::GlyphBox(*face_, glyph.glyphIndex, bakeScale_, x0, y0, x1, y1);
+  if (x1 <= x0 || y1 <= y0) {
+    glyph.width = glyph.height = 0;
+    glyph.xOffset = glyph.yOffset = 0.0f;
+    return;
+  }
+  // Same box and padding stb_truetype uses for its distance fields, so both modes agree.
+  glyph.xOffset = static_cast<float>(x0 - pad);
+  glyph.yOffset = static_cast<float>(y0 - pad);
+  glyph.width = x1 - x0 + 2 * pad;
+  glyph.height = y1 - y0 + 2 * pad;
+}
+
+bool Font::BakeGlyphs(const std::vector<char32_t>& codepoints) {
+  const size_t firstNew = glyphs_.size();
+  std::vector<int> added;
+  auto mapTo = [this](char32_t c, int glyph) {
+    glyphByCodepoint_[c] = glyph;
+    if (c < 128) asciiGlyph_[c] = glyph;
+  };
+  for (char32_t c : codepoints) {
+    if (glyphByCodepoint_.count(c)) continue;
+    const int index = IsScalarValue(c) ? fontstb::FindGlyph(*face_, c) : 0;
+    if (index == 0) {
+      mapTo(c, fallbackGlyph_);
+      continue;
+    }
+    FontGlyph glyph;
+    glyph.codepoint = c;
+    glyph.glyphIndex = index;
+    MeasureGlyph(glyph);
+    added.push_back(static_cast<int>(glyphs_.size()));
+    glyphs_.push_back(glyph);
+    glyphByCodepoint_[c] = added.back();  // also stops a code point listed twice being added twice
+  }
+  if (added.empty()) return true;
+  if (PackIntoCurrent(added) || Repack(added)) {
+    for (int g : added) mapTo(glyphs_[static_cast<size_t>(g)].codepoint, g);
+    return true;
+  }
+  if (!warnedFull_) {
+    Debug::LogWarning("Font \"" + name_ + "\": glyph atlas is full at " + std::to_string(atlasWidth_) + "x" +
+                      std::to_string(atlasHeight_) + "; new characters show as boxes (raise maxAtlasSize)");
+    warnedFull_ = true;
+  }
+  for (int g : added) mapTo(glyphs_[static_cast<size_t>(g)].codepoint, fallbackGlyph_);
+  glyphs_.resize(firstNew);
+  return false;
+}
+
+bool Font::PackIntoCurrent(const std::vector<int>& newGlyphs) {
+  std::vector<fontstb::PackRect> rects;
+  std::vector<int> owners;
+  for (int g : newGlyphs) {
+    const FontGlyph& glyph = glyphs_[static_cast<size_t>(g)];
+    if (glyph.width == 0) continue;
+    fontstb::PackRect r;
+    r.w = glyph.width + kGap;
+    r.h = glyph.height + kGap;
+    rects.push_back(r);
+    owners.push_back(g);
+  }
+  if (rects.empty()) return true;
+  if (!fontstb::Pack(*packer_, rects)) return false;
+  int used = 0;
+  for (size_t i = 0; i < rects.size(); ++i) {
+    FontGlyph& glyph = glyphs_[static_cast<size_t>(owners[i])];
+    glyph.atlasX = rects[i].x;
+    glyph.atlasY = rects[i].y;
+    used = std::max(used, rects[i].y + rects[i].h);
+  }
+  GrowHeightTo(used);
+  RasteriseAll(owners);
+  ++atlasVersion_;
+  return true;
+}
+
+bool Font::Repack(const std::vector<int>& newGlyphs) {
+  // Everything at once, tallest first, packs tighter than the batches did; then wider.
+  std::vector<int> all;
+  for (size_t i = 0; i < glyphs_.size(); ++i)
+    if (glyphs_[i].width > 0) all.push_back(static_cast<int>(i));
+  std::vector<bool> isNew(glyphs_.size(), false);
+  for (int g : newGlyphs) isNew[static_cast<size_t>(g)] = true;
+
+  for (int width = atlasWidth_; width <= settings_.maxAtlasSize; width *= 2) {
+    auto packer = fontstb::MakePacker(width, settings_.maxAtlasSize);
+    std::vector<fontstb::PackRect> rects(all.size());
+    for (size_t i = 0; i < all.size(); ++i) {
+      rects[i].w = glyphs_[static_cast<size_t>(all[i])].width + kGap;
+      rects[i].h = glyphs_[static_cast<size_t>(all[i])].height + kGap;
+    }
+    if (!fontstb::Pack(*packer, rects)) continue;
+
+    int used = 0;
+    for (const auto& r : rects) used = std::max(used, r.y + r.h);
+    const std::vector<uint8_t> old = std::move(atlas_);
+    const int oldWidth = atlasWidth_;
+    atlasWidth_ = width;
+    atlasHeight_ = 0;
+    atlas_.clear();
+    GrowHeightTo(used);
+    // Glyphs already baked keep their pixels; only the new ones are rasterised.
+    for (size_t i = 0; i < all.size(); ++i) {
+      FontGlyph& glyph = glyphs_[static_cast<size_t>(all[i])];
+      const int oldX = glyph.atlasX, oldY = glyph.atlasY;
+      glyph.atlasX = rects[i].x;
+      glyph.atlasY = rects[i].y;
+      if (isNew[static_cast<size_t>(all[i])]) continue;
+      for (int row = 0; row < glyph.height; ++row)
+        std::memcpy(&atlas_[static_cast<size_t>(glyph.atlasY + row) * atlasWidth_ + glyph.atlasX],
+                    &old[static_cast<size_t>(oldY + row) * oldWidth + oldX], static_cast<size_t>(glyph.width));
+    }
+    RasteriseAll(newGlyphs);
+    packer_ = std::move(packer);
+    ++atlasVersion_;
+    return true;
+  }
+  return false;
+}
+
+void Font::GrowHeightTo(int usedHeight) {
+  int height = std::max(kRowStep, (usedHeight + kRowStep - 1) / kRowStep * kRowStep);
+  height = std::min(height, settings_.maxAtlasSize);
+  if (height <= atlasHeight_) return;
+  // Rows are stored top first, so growing appends blank rows and moves nothing.
+  atlas_.resize(static_cast<size_t>(atlasWidth_) * static_cast<size_t>(height), 0);
+  atlasHeight_ = height;
+}
+
+void Font::RasteriseAll(const std::vector<int>& glyphIndices) {
+  // Distance fields cost about a millisecond a glyph, so a batch is shared among threads; each
+  // glyph writes only its own rect, and stb reads the font without changing it.
+  std::vector<int> todo;
+  for (int g : glyphIndices)
+    if (glyphs_[static_cast<size_t>(g)].width > 0) todo.push_back(g);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < todo.size(); i = next++) Rasterise(glyphs_[static_cast<size_t>(todo[i])]);
+  };
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t helpers =
+      settings_.mode == FontAtlasMode::Sdf ? std::min<size_t>({cores - 1, 7, todo.size() / 8}) : 0;
+  std::vector<std::thread> threads;
+  try {
+    for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No threads on this platform: the calling thread does it all.
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+}
+
+void Font::Rasterise(const FontGlyph& glyph) {
+  if (glyph.fallback) {
+    RasteriseFallbackBox(glyph);
+    return;
+  }
+  uint8_t* origin = &atlas_[static_cast<size_t>(glyph.atlasY) * atlasWidth_ + glyph.atlasX];
+  const int pad = settings_.padding;
+  if (settings_.mode == FontAtlasMode::Coverage) {
+    fontstb::RenderCoverage(*face_, glyph.glyphIndex, bakeScale_, origin + pad * atlasWidth_ + pad,
+                            glyph.width - 2 * pad, glyph.height - 2 * pad, atlasWidth_);
+    return;
+  }
+  int w, h, xo, yo;
+  const std::vector<uint8_t> sdf = fontstb::RenderSdf(*face_, glyph.glyphIndex, bakeScale_, pad, w, h, xo, yo);
+  // Guard against any disagreement with the measured box: never write outside the glyph's rect.
+  const int rows = std::min(h, glyph.height), cols = std::min(w, glyph.width);
+  for (int row = 0; row < rows; ++row)
+    std::memcpy(origin + static_cast<size_t>(row) * atlasWidth_, &sdf[static_cast<size_t>(row) * w],
+                static_cast<size_t>(cols));
+}
+
+void Font::RasteriseFallbackBox(const FontGlyph& glyph) {
+  // A hollow rectangle drawn from its exact distance function, in either atlas mode.
+  const float em = settings_.basePixelSize;
+  const float pad = static_cast<float>(settings_.padding);
+  const float stroke = std::max(1.5f, 0.07f * em);
+  // Box edges in glyph-local pixels (origin at the quad's top-left).
+  const float left = 0.12f * em - glyph.xOffset, right = 0.88f * em - glyph.xOffset;
+  const float top = -0.80f * em - glyph.yOffset, bottom = 0.08f * em - glyph.yOffset;
+  const float cx = 0.5f * (left + right), cy = 0.5f * (top + bottom);
+  const float hx = 0.5f * (right - left), hy = 0.5f * (bottom - top);
+  auto boxDistance = [](float px, float py, float bx, float by) {
+    const float qx = std::fabs(px) - bx, qy = std::fabs(py) - by;
+    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f);
+  };
+  for (int y = 0; y < glyph.height; ++y) {
+    uint8_t* row = &atlas_[static_cast<size_t>(glyph.atlasY + y) * atlasWidth_ + glyph.atlasX];
+    for (int x = 0; x < glyph.width; ++x) {
+      const float px = static_cast<float>(x) + 0.5f - cx, py = static_cast<float>(y) + 0.5f - cy;
+      const float outer = boxDistance(px, py, hx, hy);
+      const float inner = boxDistance(px, py, hx - stroke, hy - stroke);
+      const float d = std::max(outer, -inner);  // > 0 outside the ring
+      float value;
+      if (settings_.mode == FontAtlasMode::Sdf)
+        value = 128.0f - d * (128.0f / pad);
+      else
+        value = (0.5f - d) * 255.0f;
+      row[x] = static_cast<uint8_t>(std::clamp(value, 0.0f, 255.0f));
+    }
+  }
+}
+
+}  // namespace engine

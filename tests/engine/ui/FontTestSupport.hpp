@@ -1,0 +1,29 @@
+#pragma once
+// Fonts for the UI tests, loaded from the build's assets (so the copy step is tested too).
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/ui/Font.hpp"
+
+namespace fonttest {
+
+inline std::string AssetPath(const std::string& relative) {
+  const char* env = std::getenv("SKID_ASSETS");
+  return std::string(env && *env ? env : SKID_TEST_ASSET_DIR) + "/" + relative;
+}
+
+inline std::string OutputPath(const std::string& file) { return std::string(SKID_TEST_OUTPUT_DIR) + "/" + file; }
+
+inline std::unique_ptr<engine::Font> LoadDejaVu(const engine::FontSettings& settings = {},
+                                                const char* file = "DejaVuSans.ttf") {
+  return engine::Font::LoadFromFile(AssetPath(std::string("Fonts/") + file), settings);
+}
+
+// One default font for tests that only lay out: baking takes a while.
+inline engine::Font* SharedDejaVu() {
+  static std::unique_ptr<engine::Font> font = LoadDejaVu();
+  return font.get();
+}
+
+}  // namespace fonttest
