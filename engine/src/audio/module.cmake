@@ -1,0 +1,5 @@
+# Audio: clips, the sources' playback clocks, and the outputs (SDL2_mixer, or none).
+find_package(SDL2 REQUIRED)
+find_package(SDL2_mixer REQUIRED)
+skid_engine_module(NAME audio DEPS engine_core nlohmann_json::nlohmann_json)
+target_link_libraries(engine_audio PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer)

@@ -1,0 +1,210 @@
+// Checks the clips the build synthesises: every name the game asks for is there, is a 16-bit
+// 44.1 kHz PCM WAV, is audible, never clips, and starts and ends without a click (music loops
+// instead join seamlessly end to start).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/core/Files.hpp"
+#include "engine/core/Resources.hpp"
+
+using namespace engine;
+
+namespace {
+
+// The game's sound table, written out independently of the generator's own list.
+const char* const kClips[] = {
+    "1_按键音_Button_4",
+    "2_获得大量钻石Game Sweep",
+    "3_Computer Calculation Notificaiton 5改装和切换 (4)",
+    "4_机器改装Wav_MovementMechanism7 (20)",
+    "5_车灯开启瞬间Select Robot 3 (5)",
+    "6_车灯开启瞬间Select Robot 3 (2)",
+    "6_2发动启动Sick Deep Bass Power Up (2)",
+    "7_通用按键音Choose Plan Button",
+    "8_机器改装Wav_MovementMechanism7 (19)",
+    "9_倒计时Hollow Bell Notification",
+    "10_结算成功-Stinger 14",
+    "12_结算失败Stinger 15",
+    "14_拾取桃心3Game Notification 82",
+    "15_2倒计时后车出发Trailer Air Rise",
+    "16_机器改装Wav_MovementMechanism7 (15)",
+    "17_combo瞬间1Robotic Servo Notifcation",
+    "18_COMBO-Noir Blvd - OUTRO",
+    "19_拾取桃心Airy Bell Notification",
+    "20_无尽模式过关的音效Plasma Whoosh 2",
+    "21_skip-Level Unlock or key",
+    "22_分步通关界面Game Win Orchestra 2 (3)",
+    "23_piaoyi (1)", "23_piaoyi (2)", "23_piaoyi (3)", "23_piaoyi (4)", "23_piaoyi (5)",
+    "23_piaoyi (6)", "23_piaoyi (7)", "23_piaoyi (8)", "23_piaoyi (9)",
+    "60-爆炸Wav_PhotonicWeapon",
+    "28_背景音loopDistant Creepy Wind (4)",
+    "Space Drop - Full Loop",
+    "Loop end",
+    "Loop Start",
+};
+const std::string kWind = "28_背景音loopDistant Creepy Wind (4)";
+const std::string kRace = "Space Drop - Full Loop";
+
+bool IsLoop(const std::string& name) { return name == kWind || name == kRace; }
+
+std::string AssetsDir() {
+  const char* dir = std::getenv("SKID_ASSETS");
+  return dir ? dir : BUILD_ASSETS_DIR;  // run by hand, outside ctest
+}
+
+// Samples of one channel (the first) as floats in [-1, 1].
+std::vector<double> Channel(const AudioClip& clip, int ch = 0) {
+  std::vector<double> out(clip.samples());
+  const auto& pcm = clip.data();
+  for (size_t i = 0; i < out.size(); ++i) out[i] = pcm[i * clip.channels() + ch] / 32768.0;
+  return out;
+}
+
+double Rms(const std::vector<double>& x, size_t from, size_t to) {
+  double sum = 0;
+  for (size_t i = from; i < to; ++i) sum += x[i] * x[i];
+  return to > from ? std::sqrt(sum / (to - from)) : 0.0;
+}
+
+// Format fields straight from the file, so the check does not lean on the loader's leniency.
+struct Format {
+  int format = 0, channels = 0, rate = 0, bits = 0;
+};
+Format ReadFormat(const std::string& bytes) {
+  Format f;
+  size_t pos = 12;
+  auto u16 = [&](size_t at) { return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8); };
+  while (pos + 8 <= bytes.size()) {
+    const size_t size = u16(pos + 4) | (static_cast<size_t>(u16(pos + 6)) << 16);
+    if (bytes.compare(pos, 4, "fmt ") == 0 && pos + 8 + 16 <= bytes.size()) {
+      f.format = u16(pos + 8);
+      f.channels = u16(pos + 10);
+      f.rate = u16(pos + 12) | (u16(pos + 14) << 16);
+      f.bits = u16(pos + 22);
+      return f;
+    }
+    pos += 8 + size + (size & 1);
+  }
+  return f;
+}
+
+class GeneratedClips : public ::testing::Test {
+ protected:
+  void SetUp() override { Resources::SetRoot(AssetsDir()); }
+};
+
+TEST_F(GeneratedClips, EveryClipIsAnAudibleCleanWav) {
+  for (const std::string name : kClips) {
+    SCOPED_TRACE(name);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(Resources::FilePath("Sounds/" + name, ".wav"), bytes)) << "missing";
+    const Format f = ReadFormat(bytes);
+    EXPECT_EQ(f.format, 1);
+    EXPECT_EQ(f.bits, 16);
+    EXPECT_EQ(f.rate, 44100);
+    EXPECT_TRUE(f.channels == 1 || f.channels == 2);
+
+    const AudioClip clip = AudioClip::Load("Sounds/" + name);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip.name(), name);
+    for (int ch = 0; ch < clip.channels(); ++ch) {
+      const std::vector<double> x = Channel(clip, ch);
+      ASSERT_GT(x.size(), 441u);
+      EXPECT_GT(Rms(x, 0, x.size()), 0.03) << "too quiet";
+      double peak = 0;
+      for (double s : x) peak = std::max(peak, std::abs(s));
+      EXPECT_LT(peak, 0.95) << "too close to full scale";
+      EXPECT_GT(peak, 0.2);
+      if (!IsLoop(name)) {
+        EXPECT_LT(std::abs(x.front()), 0.002);
+        EXPECT_LT(std::abs(x.back()), 0.002);
+        // The last few milliseconds fade out rather than stop dead.
+        const size_t tail = 44;  // 1 ms
+        EXPECT_LT(Rms(x, x.size() - tail, x.size()), 0.01);
+        EXPECT_LT(Rms(x, 0, tail), 0.05);
+      } else {
+        // End to start must be no bigger a step than the music takes anyway.
+        std::vector<double> steps;
+        for (size_t i = 1; i < x.size(); ++i) steps.push_back(std::abs(x[i] - x[i - 1]));
+        std::nth_element(steps.begin(), steps.begin() + steps.size() * 99 / 100, steps.end());
+        const double p99 = steps[steps.size() * 99 / 100];
+        EXPECT_LE(std::abs(x.front() - x.back()), std::max(p99, 0.005));
+        // And the level just before the seam is like the level just after it.
+        const size_t w = 4410;
+        const double before = Rms(x, x.size() - w, x.size()), after = Rms(x, 0, w);
+        EXPECT_LT(std::abs(before - after), 0.5 * std::max(before, after) + 0.02);
+      }
+    }
+  }
+}
+
+TEST_F(GeneratedClips, LoopsAreLongEnoughToRepeat) {
+  const AudioClip wind = AudioClip::Load("Sounds/" + kWind);
+  const AudioClip race = AudioClip::Load("Sounds/" + kRace);
+  EXPECT_GE(wind.length(), 8.0f);
+  EXPECT_GE(race.length(), 8.0f);
+  EXPECT_LE(race.length(), 16.0f);
+  EXPECT_EQ(race.channels(), 2);
+}
+
+TEST_F(GeneratedClips, TheNineDriftSoundsDiffer) {
+  // Two squeals sound alike when they last as long and sit at the same pitch (zero crossings
+  // per second): a recipe repeated with only a new noise seed would be caught here.
+  struct Print {
+    double seconds, crossings;
+  };
+  std::vector<Print> prints;
+  for (int i = 1; i <= 9; ++i) {
+    const std::string name = "23_piaoyi (" + std::to_string(i) + ")";
+    SCOPED_TRACE(name);
+    const AudioClip clip = AudioClip::Load("Sounds/" + name);
+    ASSERT_TRUE(clip);
+    EXPECT_GE(clip.length(), 0.55f);
+    EXPECT_LE(clip.length(), 1.25f);
+    const std::vector<double> x = Channel(clip);
+    int crossings = 0;
+    for (size_t k = 1; k < x.size(); ++k) crossings += (x[k - 1] < 0) != (x[k] < 0);
+    prints.push_back({clip.length(), crossings / static_cast<double>(clip.length())});
+  }
+  for (size_t a = 0; a < prints.size(); ++a) {
+    for (size_t b = a + 1; b < prints.size(); ++b) {
+      const Print &p = prints[a], &q = prints[b];
+      const bool sameLength = std::abs(p.seconds - q.seconds) < 0.03;
+      const bool samePitch = std::abs(p.crossings - q.crossings) < 0.04 * std::max(p.crossings, q.crossings);
+      EXPECT_FALSE(sameLength && samePitch) << "23_piaoyi (" << a + 1 << ") and (" << b + 1 << ") sound alike";
+    }
+  }
+}
+
+TEST_F(GeneratedClips, GeneratorIsDeterministic) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("skid_soundgen_" + std::to_string(::getpid()));
+  const std::string cmd = std::string("\"") + SOUNDGEN_EXE + "\" \"" + (dir / "Sounds").string() + "\" \"" +
+                          (dir / "stamp").string() + "\" > /dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::string stamp;
+  ASSERT_TRUE(ReadWholeFile((dir / "stamp").string(), stamp));
+  // The stamp names every file written; each matches the build's copy byte for byte.
+  std::istringstream lines(stamp);
+  int files = 0;
+  for (std::string file; std::getline(lines, file);) {
+    SCOPED_TRACE(file);
+    std::string fresh, built;
+    ASSERT_TRUE(ReadWholeFile((dir / "Sounds" / file).string(), fresh));
+    ASSERT_TRUE(ReadWholeFile(AssetsDir() + "/Sounds/" + file, built));
+    EXPECT_TRUE(fresh == built);
+    ++files;
+  }
+  EXPECT_EQ(files, static_cast<int>(std::size(kClips)));
+  fs::remove_all(dir);
+}
+
+}  // namespace

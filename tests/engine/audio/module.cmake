@@ -1,0 +1,17 @@
+skid_test(NAME audio_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/AudioVoiceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AudioClipTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/AudioSourceTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/SdlMixerOutputTest.cpp
+  DEPS engine_audio SDL2_mixer::SDL2_mixer SDL2::SDL2)
+
+# The generated clips are checked only where the build makes them.
+if(TARGET skid_sounds)
+  skid_test(NAME audio_clips_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/GeneratedClipsTest.cpp
+    DEPS engine_audio)
+  add_dependencies(audio_clips_test skid_sounds)
+  target_compile_definitions(audio_clips_test PRIVATE SOUNDGEN_EXE="$<TARGET_FILE:soundgen>"
+    BUILD_ASSETS_DIR="${SKID_ASSET_DIR}")
+endif()

@@ -1,0 +1,78 @@
+// soundgen: writes every clip of the game's sound table as a WAV into the given folder, then a
+// stamp file listing them (the build's record that the set is complete).
+//   soundgen <output dir> <stamp file>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "Recipes.hpp"
+#include "Wav.hpp"
+
+namespace {
+
+// Every clip gets the same finish: effects lose any DC offset and fade to exact zero at both
+// ends (no click when they start or are cut), and everything is normalised to its peak.
+void Finish(const snd::Recipe& r, std::vector<snd::Buffer>& channels) {
+  size_t frames = 0;
+  for (const auto& ch : channels) frames = std::max(frames, ch.size());
+  float peak = 0;
+  for (auto& ch : channels) {
+    ch.resize(frames, 0.0f);
+    if (!r.loop) {
+      snd::RemoveDc(ch);
+      snd::FadeEnds(ch, 0.003, 0.02);
+    }
+    peak = std::max(peak, snd::Peak(ch));
+  }
+  if (peak > 0)
+    for (auto& ch : channels) snd::Scale(ch, r.peak / peak);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: soundgen <output dir> <stamp file>\n");
+    return 2;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  const std::filesystem::path dir = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (ec) {
+    std::fprintf(stderr, "soundgen: cannot create %s: %s\n", dir.c_str(), ec.message().c_str());
+    return 1;
+  }
+
+  const auto& recipes = snd::Recipes();
+  std::atomic<size_t> next{0};
+  std::atomic<int> failures{0};
+  auto worker = [&] {
+    for (size_t i = next++; i < recipes.size(); i = next++) {
+      const snd::Recipe& r = recipes[i];
+      std::vector<snd::Buffer> channels = r.make();
+      Finish(r, channels);
+      const std::filesystem::path file = dir / (r.name + ".wav");
+      if (!snd::WriteWav(file, channels, snd::kRate)) {
+        std::fprintf(stderr, "soundgen: cannot write %s\n", file.c_str());
+        ++failures;
+      }
+    }
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
+  for (auto& t : pool) t.join();
+  if (failures > 0) return 1;
+
+  std::ofstream stamp(argv[2], std::ios::trunc);
+  for (const auto& r : recipes) stamp << r.name << ".wav\n";
+  if (!stamp) return 1;
+  const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  std::printf("soundgen: %zu clips in %.2f s\n", recipes.size(), secs);
+  return 0;
+}
