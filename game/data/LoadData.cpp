@@ -3,12 +3,15 @@
 #include <utility>
 
 #include "core/Global.hpp"
+#include "audio/AudioManager.hpp"
 #include "core/PrefsTags.hpp"
 #include "data/DataJson.hpp"
 #include "data/GameSaves.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Files.hpp"
 #include "engine/core/PlayerPrefs.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/platform/Application.hpp"
 
 namespace {
 LoadData* g_instance = nullptr;
@@ -26,6 +29,19 @@ void ComplainShipped(const std::string& name, const DataReadResult<T>& r) {
 }
 
 }  // namespace
+
+LoadData::LoadData() : saves_(nullptr) {}
+
+void LoadData::Awake() {
+  if (assetsRoot_.empty()) {
+    assetsRoot_ = engine::Resources::Root();
+    persistentDataPath_ = engine::Application::persistentDataPath();
+    paths_ = SavePaths::InFolder(persistentDataPath_);
+    if (AudioManager* audio = AudioManager::Instance()) saves_ = audio->Saves();
+  }
+  g_instance = this;
+  LoadAll();
+}
 
 LoadData::LoadData(std::string assetsRoot, std::string persistentDataPath, GameSaves* saves)
     : assetsRoot_(std::move(assetsRoot)),

@@ -9,18 +9,27 @@
 #include <string>
 
 #include "data/SavePaths.hpp"
+#include "engine/core/Component.hpp"
 
 class GameSaves;
 
-class LoadData {
+class LoadData : public engine::Component {
  public:
+  // In the scene: the assets root, the data folder and the audio manager's save writers are
+  // taken from the engine when the component is created.
+  LoadData();
   // saves is told to rewrite the car catalogue when the shipped one has grown; may be null.
   LoadData(std::string assetsRoot, std::string persistentDataPath, GameSaves* saves);
-  ~LoadData();
+  ~LoadData() override;
   LoadData(const LoadData&) = delete;
   LoadData& operator=(const LoadData&) = delete;
+  const char* TypeName() const override { return "LoadData"; }
 
   static LoadData* Instance();
+
+  // Sets the instance and loads everything (LoadAll); the scene's start-up order puts the audio
+  // manager's Awake before this one.
+  void Awake() override;
 
   // What happens at creation: log the data folder, then every load in the fixed order.
   void LoadAll();

@@ -1,0 +1,52 @@
+#pragma once
+// The GL context behind a narrow interface. Three kinds:
+//  - Null: headless; no GL at all, the renderer skips drawing but keeps its counts.
+//  - Surfaceless: EGL on Mesa's surfaceless platform, an ES 3 context rendering into an FBO of
+//    the requested size. Needs no X server; used for screenshots and render tests.
+//  - Window: an SDL2 window with a GLES 3.0 context (desktop GL 3.3 core as a fallback).
+// All three feed the same Renderer.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+enum class DeviceKind { Null, Surfaceless, Window };
+
+struct DeviceOptions {
+  DeviceKind kind = DeviceKind::Window;
+  int width = 540;   // pixels
+  int height = 960;
+  std::string title = "Skidline";
+  bool vsync = true;
+};
+
+class GraphicsDevice {
+ public:
+  virtual ~GraphicsDevice() = default;
+  virtual DeviceKind Kind() const = 0;
+  bool HasGL() const { return Kind() != DeviceKind::Null; }
+  // True for an ES context (shaders use "#version 300 es"), false for desktop core GL.
+  virtual bool IsGLES() const { return true; }
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+  // The framebuffer a frame with no explicit target draws into.
+  virtual unsigned DefaultFramebuffer() const { return 0; }
+  // Shows the frame (window) or does nothing.
+  virtual void Present() {}
+  virtual void Resize(int width, int height) {}
+  // "llvmpipe (LLVM 15.0.6, 256 bits) | OpenGL ES 3.2 Mesa 22.3.6", or "null".
+  virtual std::string Describe() const = 0;
+  virtual SDL_Window* Window() const { return nullptr; }
+};
+
+// Creates a device of the requested kind; on failure returns nullptr and says why in `error`.
+std::unique_ptr<GraphicsDevice> CreateGraphicsDevice(const DeviceOptions& options,
+                                                     std::string* error = nullptr);
+
+// Bumped whenever a GL context is created or destroyed: GPU handles made under another context
+// are stale and get recreated rather than used or deleted.
+unsigned GlContextGeneration();
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// An RGBA8 picture in memory, top row first (as it is seen and as PNG files store it).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;  // width * height * 4, top row first
+
+  Image() = default;
+  Image(int w, int h, glm::u8vec4 fill = {0, 0, 0, 0});
+
+  bool Empty() const { return width <= 0 || height <= 0; }
+  glm::u8vec4 At(int x, int y) const;  // (0, 0) is the top-left pixel
+  void Set(int x, int y, glm::u8vec4 c);
+  // Stores a colour given in 0..1 (clamped).
+  void SetF(int x, int y, const glm::vec4& c);
+  void FlipVertically();
+
+  bool SavePng(const std::string& path) const;
+  static bool LoadPng(const std::string& path, Image& out);
+};
+
+}  // namespace engine

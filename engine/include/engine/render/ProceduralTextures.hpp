@@ -1,0 +1,28 @@
+#pragma once
+// Textures drawn in code, so nothing is downloaded: the neon track looks of the four colour
+// schemes (asset names "<Look>_<scheme>", scheme 0-3), the ground grid, UI shapes and effect
+// sprites. Shapes are white on transparent so a material or UI colour tints them.
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/Image.hpp"
+
+namespace engine {
+
+struct TextureSampling {
+  bool repeat = false;   // false: clamp to edge
+  bool mipmaps = false;
+  bool linear = true;
+};
+
+// The neon colour of each scheme (the pillar light colours).
+glm::vec3 SchemeLightColour(int scheme);
+
+// Every name GenerateTexture knows, e.g. "Road_0", "Curve90_2", "Grid", "UI/Star".
+const std::vector<std::string>& ProceduralTextureNames();
+// Draws the named texture; false (out empty) for an unknown name.
+bool GenerateTexture(const std::string& name, Image& out, TextureSampling* sampling = nullptr);
+
+}  // namespace engine

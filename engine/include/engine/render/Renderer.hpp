@@ -1,0 +1,188 @@
+#pragma once
+// The frame API the scene renderer calls:
+//
+//   renderer.BeginFrame();                       // or BeginFrame(&offscreenTarget)
+//   for each enabled camera, lowest depth first:
+//     renderer.BeginCamera(view);                // clears as the camera asks
+//     renderer.Draw(mesh, material, model);      // queued, for every visible renderer
+//     renderer.DrawBillboards(particles, n, mat);
+//     renderer.EndCamera();                      // sorts and draws the queue
+//   renderer.DrawUIQuad(...) / DrawUI(...)       // screen space, in submission order
+//   renderer.EndFrame();                         // bloom composite, counts final
+//   renderer.ReadPixels(image);                  // optional; then device.Present()
+//
+// Draws whose bounds lie outside the camera's view are dropped (counted in Stats().culled).
+// Meshes and materials passed to Draw must stay alive until EndCamera. Opaque draws are sorted
+// by shader and material (then front to back) to keep state changes and draw calls low;
+// transparent ones back to front. With a null device nothing is drawn but the counts are the
+// same as with GL, so headless runs can report them.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/GraphicsDevice.hpp"
+#include "engine/render/Image.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/RenderTarget.hpp"
+
+namespace engine {
+
+class ShaderProgram;
+
+enum ClearFlags : int { ClearNone = 0, ClearColor = 1, ClearDepth = 2 };
+
+struct FogSettings {
+  bool enabled = false;
+  glm::vec3 color{0.0f};
+  float start = 10.0f;  // units from the camera where fog begins
+  float end = 40.0f;    // where it is total
+};
+
+struct CameraView {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 position{0.0f};
+  int clear = ClearColor | ClearDepth;
+  glm::vec4 clearColor{0.0f, 0.0f, 0.0f, 1.0f};
+  glm::vec4 viewport{0.0f, 0.0f, 1.0f, 1.0f};  // x, y, w, h as fractions of the target
+  FogSettings fog;
+
+  // Left-handed perspective camera at `eye` looking at `target`; fov in degrees (vertical).
+  static CameraView LookAt(const glm::vec3& eye, const glm::vec3& target, float fovY, float aspect,
+                           float nearPlane = 0.1f, float farPlane = 200.0f,
+                           const glm::vec3& up = glm::vec3(0, 1, 0));
+};
+
+struct LightSettings {
+  glm::vec3 direction = glm::normalize(glm::vec3(0.35f, -1.0f, 0.5f));  // the way light travels
+  glm::vec3 color{0.75f};
+  glm::vec3 ambient{0.4f};
+};
+
+struct BloomSettings {
+  float threshold = 0.6f;  // brightness where glow starts
+  float intensity = 0.9f;
+  int iterations = 2;      // blur passes at half resolution
+};
+
+// A camera-facing quad (particle, sprite).
+struct Billboard {
+  glm::vec3 position{0.0f};
+  glm::vec2 size{1.0f};
+  float rotation = 0.0f;  // degrees, about the view axis
+  glm::vec4 color{1.0f};
+  glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // u0, v0, u1, v1
+};
+
+// Screen space, pixels from the top-left corner of the target.
+struct UIVertex {
+  glm::vec2 position;
+  glm::vec2 uv;
+  glm::vec4 color;
+};
+enum class UITextureMode { Color, AlphaOnly };  // AlphaOnly: an R8 atlas, red is coverage
+
+struct FrameStats {
+  int drawCalls = 0;      // scene and UI draws (not the bloom passes)
+  int triangles = 0;
+  int cameras = 0;
+  int uiBatches = 0;
+  int postPasses = 0;     // bloom draws
+  int culled = 0;         // draws skipped as outside the camera's view
+};
+
+class Renderer {
+ public:
+  explicit Renderer(GraphicsDevice& device);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Starts a frame into `target`, or into the device's framebuffer when null.
+  void BeginFrame(RenderTarget* target = nullptr);
+  void BeginCamera(const CameraView& camera);
+  void Draw(const Mesh& mesh, const Material& material, const glm::mat4& model);
+  void DrawBillboards(const Billboard* billboards, size_t count, const Material& material);
+  void EndCamera();
+  // Triangles (count a multiple of 3) with one texture (null: white). `clip` (x, y, w, h in
+  // pixels, top-left origin) limits where they show. Consecutive calls with the same texture,
+  // mode and clip share one draw call.
+  void DrawUI(const UIVertex* vertices, size_t count, const Texture* texture,
+              UITextureMode mode = UITextureMode::Color, const glm::ivec4* clip = nullptr);
+  // rect = x, y, w, h in pixels; uv = u0, v0 at the top-left corner, u1, v1 at the bottom-right
+  // (v = 0 is the bottom of a picture, so a whole picture is {0, 1, 1, 0}).
+  void DrawUIQuad(const glm::vec4& rect, const glm::vec4& color, const Texture* texture,
+                  const glm::vec4& uv = {0.0f, 1.0f, 1.0f, 0.0f},
+                  UITextureMode mode = UITextureMode::Color, const glm::ivec4* clip = nullptr);
+  void EndFrame();
+
+  // Waits until the GPU has finished the frame (timing; a window's Present does it anyway).
+  void Finish();
+  // The pixels of the last frame's target, top row first. False with no GL.
+  bool ReadPixels(Image& out);
+
+  void SetBloom(bool enabled) { bloomEnabled_ = enabled; }
+  bool BloomEnabled() const { return bloomEnabled_; }
+  BloomSettings& Bloom() { return bloomSettings_; }
+  LightSettings& Light() { return light_; }
+
+  // Counts of the last finished frame (the current one while it runs).
+  const FrameStats& Stats() const { return stats_; }
+  int TargetWidth() const { return targetW_; }
+  int TargetHeight() const { return targetH_; }
+  bool HasGL() const { return gl_; }
+
+ private:
+  struct DrawItem {
+    const Mesh* mesh;
+    const Material* material;
+    glm::mat4 model;
+    float depth;
+    uint32_t order;
+  };
+  struct BloomChain;
+
+  ShaderProgram* Program(const std::string& name);
+  void Flush(std::vector<DrawItem>& items);
+  void ApplyMaterial(ShaderProgram& p, const Material& m);
+  void FlushUI();
+  void ResolveBloom();
+  void BindTarget();
+
+  GraphicsDevice& device_;
+  bool gl_;
+  bool gles_;
+  RenderTarget* target_ = nullptr;
+  unsigned targetFbo_ = 0;
+  int targetW_ = 0, targetH_ = 0;
+  bool inFrame_ = false, inCamera_ = false;
+  bool bloomEnabled_ = false, bloomActive_ = false;
+  BloomSettings bloomSettings_;
+  LightSettings light_;
+  CameraView camera_;
+  glm::mat4 viewProj_{1.0f};
+  std::vector<DrawItem> queue_;
+  std::map<std::string, std::unique_ptr<ShaderProgram>> programs_;
+  std::map<std::string, bool> failedPrograms_;
+  std::map<const ShaderProgram*, uint32_t> preparedFor_;  // program -> camera serial
+  uint32_t cameraSerial_ = 0;
+  std::vector<std::unique_ptr<Mesh>> billboardPool_;
+  size_t billboardUsed_ = 0;
+  // UI batch
+  std::unique_ptr<Mesh> uiMesh_;
+  std::vector<UIVertex> uiVerts_;
+  const Texture* uiTexture_ = nullptr;
+  UITextureMode uiMode_ = UITextureMode::Color;
+  bool uiClipOn_ = false;
+  glm::ivec4 uiClip_{0};
+  bool uiStarted_ = false;
+  std::unique_ptr<BloomChain> bloom_;
+  unsigned emptyVao_ = 0, emptyVaoGeneration_ = 0;
+  FrameStats stats_;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "render/Bloom.hpp"
+
+#include "engine/render/GraphicsDevice.hpp"
+#include "engine/render/Shader.hpp"
+#include "render/Gl.hpp"
+
+namespace engine {
+
+void Renderer::ResolveBloom() {
+  bloomActive_ = false;  // whatever comes after (UI, overlay cameras) goes straight to the target
+  ShaderProgram* bright = Program("#bright");
+  ShaderProgram* blur = Program("#blur");
+  ShaderProgram* composite = Program("#composite");
+  if (!bright || !blur || !composite) return;
+  if (!emptyVao_ || emptyVaoGeneration_ != GlContextGeneration()) {
+    glGenVertexArrays(1, &emptyVao_);
+    emptyVaoGeneration_ = GlContextGeneration();
+  }
+  glBindVertexArray(emptyVao_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_FALSE);
+  glActiveTexture(GL_TEXTURE0);
+  auto pass = [&](const RenderTarget* into, unsigned fbo, int w, int h) {
+    glBindFramebuffer(GL_FRAMEBUFFER, into ? into->Framebuffer() : fbo);
+    glViewport(0, 0, w, h);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.postPasses;
+  };
+  const RenderTarget& scene = *bloom_->scene;
+  const RenderTarget& a = *bloom_->a;
+  const RenderTarget& b = *bloom_->b;
+  bright->Use();
+  bright->SetInt("u_Source", 0);
+  bright->SetVec2("u_TexelSize", {1.0f / scene.Width(), 1.0f / scene.Height()});
+  bright->SetFloat("u_Threshold", bloomSettings_.threshold);
+  glBindTexture(GL_TEXTURE_2D, scene.ColorTexture());
+  pass(&a, 0, a.Width(), a.Height());
+  blur->Use();
+  blur->SetInt("u_Source", 0);
+  for (int i = 0; i < std::max(1, bloomSettings_.iterations); ++i) {
+    const float spread = 1.0f + i;  // widen each round
+    blur->SetVec2("u_Step", {spread / a.Width(), 0.0f});
+    glBindTexture(GL_TEXTURE_2D, a.ColorTexture());
+    pass(&b, 0, b.Width(), b.Height());
+    blur->SetVec2("u_Step", {0.0f, spread / a.Height()});
+    glBindTexture(GL_TEXTURE_2D, b.ColorTexture());
+    pass(&a, 0, a.Width(), a.Height());
+  }
+  composite->Use();
+  composite->SetInt("u_Scene", 0);
+  composite->SetInt("u_Bloom", 1);
+  composite->SetFloat("u_Intensity", bloomSettings_.intensity);
+  glBindTexture(GL_TEXTURE_2D, scene.ColorTexture());
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, a.ColorTexture());
+  glActiveTexture(GL_TEXTURE0);
+  pass(nullptr, targetFbo_, targetW_, targetH_);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "engine/render/Image.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+// Static so another module may carry its own copy of stb without clashing at link time.
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#include <stb_image.h>
+
+namespace engine {
+
+Image::Image(int w, int h, glm::u8vec4 fill) : width(w), height(h) {
+  pixels.resize(static_cast<size_t>(std::max(0, w)) * std::max(0, h) * 4);
+  for (size_t i = 0; i < pixels.size(); i += 4) std::memcpy(&pixels[i], &fill[0], 4);
+}
+
+glm::u8vec4 Image::At(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height) return {0, 0, 0, 0};
+  const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+void Image::Set(int x, int y, glm::u8vec4 c) {
+  if (x < 0 || y < 0 || x >= width || y >= height) return;
+  std::memcpy(&pixels[(static_cast<size_t>(y) * width + x) * 4], &c[0], 4);
+}
+
+void Image::SetF(int x, int y, const glm::vec4& c) {
+  glm::vec4 k = glm::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f;
+  Set(x, y, glm::u8vec4(k));
+}
+
+void Image::FlipVertically() {
+  const size_t row = static_cast<size_t>(width) * 4;
+  std::vector<uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    uint8_t* a = &pixels[y * row];
+    uint8_t* b = &pixels[(height - 1 - y) * row];
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+}
+
+bool Image::SavePng(const std::string& path) const {
+  if (Empty()) return false;
+  return stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
+}
+
+bool Image::LoadPng(const std::string& path, Image& out) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  if (!data) return false;
+  out.width = w;
+  out.height = h;
+  out.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,310 @@
+// Frame, cameras and the scene queue. UI batching is in RendererUI.cpp, bloom in Bloom.cpp.
+#include "engine/render/Renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/RenderLog.hpp"
+#include "engine/render/Shader.hpp"
+#include "render/Bloom.hpp"
+#include "render/Gl.hpp"
+#include "render/ShaderSources.hpp"
+
+namespace engine {
+
+CameraView CameraView::LookAt(const glm::vec3& eye, const glm::vec3& target, float fovY,
+                              float aspect, float nearPlane, float farPlane, const glm::vec3& up) {
+  CameraView c;
+  c.position = eye;
+  c.view = glm::lookAtLH(eye, target, up);
+  c.projection = glm::perspectiveLH(glm::radians(fovY), aspect, nearPlane, farPlane);
+  return c;
+}
+
+Renderer::Renderer(GraphicsDevice& device)
+    : device_(device), gl_(device.HasGL()), gles_(device.IsGLES()) {
+  uiMesh_ = std::make_unique<Mesh>(MeshData(), true);
+}
+
+Renderer::~Renderer() = default;
+
+ShaderProgram* Renderer::Program(const std::string& name) {
+  auto it = programs_.find(name);
+  if (it != programs_.end()) return it->second.get();
+  if (failedPrograms_.count(name)) return nullptr;
+  std::string vs, fs, log;
+  bool known = true;
+  if (name == shaders::kUI) {
+    vs = shaders::UIVertex(gles_);
+    fs = shaders::UIFragment(gles_);
+  } else if (name == "#bright") {
+    vs = shaders::FullscreenVertex(gles_);
+    fs = shaders::BrightPassFragment(gles_);
+  } else if (name == "#blur") {
+    vs = shaders::FullscreenVertex(gles_);
+    fs = shaders::BlurFragment(gles_);
+  } else if (name == "#composite") {
+    vs = shaders::FullscreenVertex(gles_);
+    fs = shaders::CompositeFragment(gles_);
+  } else {
+    known = shaders::SceneShader(name, gles_, vs, fs);
+  }
+  auto p = std::make_unique<ShaderProgram>();
+  if (!known || !p->Build(vs, fs, &log)) {
+    RenderWarning(known ? "shader " + name + " failed: " + log
+                        : "unknown shader \"" + name + "\"; drawing with Lit");
+    failedPrograms_[name] = true;
+    return nullptr;
+  }
+  return (programs_[name] = std::move(p)).get();
+}
+
+void Renderer::BindTarget() {
+  glBindFramebuffer(GL_FRAMEBUFFER, bloomActive_ ? bloom_->scene->Framebuffer() : targetFbo_);
+}
+
+void Renderer::BeginFrame(RenderTarget* target) {
+  target_ = target;
+  targetW_ = target ? target->Width() : device_.Width();
+  targetH_ = target ? target->Height() : device_.Height();
+  stats_ = FrameStats();
+  inFrame_ = true;
+  uiStarted_ = false;
+  billboardUsed_ = 0;
+  uiVerts_.clear();
+  if (!gl_) return;
+  targetFbo_ = target ? target->Framebuffer() : device_.DefaultFramebuffer();
+  bloomActive_ = bloomEnabled_;
+  if (bloomActive_) {
+    if (!bloom_) bloom_ = std::make_unique<BloomChain>();
+    bloomActive_ = bloom_->Ensure(targetW_, targetH_);
+  }
+  BindTarget();
+  glViewport(0, 0, targetW_, targetH_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // Left-handed frame with cross(b - a, c - a) along the outward normal: fronts are clockwise.
+  glFrontFace(GL_CW);
+}
+
+void Renderer::BeginCamera(const CameraView& camera) {
+  if (inCamera_) EndCamera();
+  camera_ = camera;
+  viewProj_ = camera.projection * camera.view;
+  inCamera_ = true;
+  ++cameraSerial_;
+  ++stats_.cameras;
+  queue_.clear();
+  if (!gl_) return;
+  if (uiStarted_) FlushUI();
+  BindTarget();
+  const glm::vec4& v = camera.viewport;
+  const int x = static_cast<int>(std::lround(v.x * targetW_));
+  const int y = static_cast<int>(std::lround(v.y * targetH_));
+  const int w = static_cast<int>(std::lround(v.z * targetW_));
+  const int h = static_cast<int>(std::lround(v.w * targetH_));
+  glViewport(x, y, w, h);
+  if (camera.clear != ClearNone) {
+    // Clear only this camera's rectangle.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
+    GLbitfield bits = 0;
+    if (camera.clear & ClearColor) bits |= GL_COLOR_BUFFER_BIT;
+    if (camera.clear & ClearDepth) bits |= GL_DEPTH_BUFFER_BIT;
+    glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+  }
+}
+
+namespace {
+// True when the box, moved by `mvp`, lies wholly outside one side of the view volume.
+bool OutsideFrustum(const Bounds& b, const glm::mat4& mvp) {
+  glm::vec4 c[8];
+  for (int i = 0; i < 8; ++i)
+    c[i] = mvp * glm::vec4(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y,
+                           i & 4 ? b.max.z : b.min.z, 1.0f);
+  for (int axis = 0; axis < 3; ++axis)
+    for (float sign : {-1.0f, 1.0f}) {
+      bool allOut = true;
+      for (int i = 0; i < 8 && allOut; ++i) allOut = sign * c[i][axis] > c[i].w;
+      if (allOut) return true;
+    }
+  return false;
+}
+}  // namespace
+
+void Renderer::Draw(const Mesh& mesh, const Material& material, const glm::mat4& model) {
+  if (!inCamera_ || mesh.Data().Empty()) return;
+  if (OutsideFrustum(mesh.LocalBounds(), viewProj_ * model)) {
+    ++stats_.culled;
+    return;
+  }
+  const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.LocalBounds().Centre(), 1.0f));
+  const float depth = glm::length(centre - camera_.position);
+  queue_.push_back({&mesh, &material, model, depth, static_cast<uint32_t>(queue_.size())});
+}
+
+void Renderer::DrawBillboards(const Billboard* billboards, size_t count, const Material& material) {
+  if (!inCamera_ || count == 0) return;
+  if (billboardUsed_ == billboardPool_.size())
+    billboardPool_.push_back(std::make_unique<Mesh>(MeshData(), true));
+  Mesh& mesh = *billboardPool_[billboardUsed_++];
+  MeshData& d = mesh.EditData();
+  d.Clear();
+  // Rows of the view matrix are the camera's axes in the world.
+  const glm::vec3 right(camera_.view[0][0], camera_.view[1][0], camera_.view[2][0]);
+  const glm::vec3 up(camera_.view[0][1], camera_.view[1][1], camera_.view[2][1]);
+  const glm::vec3 toCamera = -glm::vec3(camera_.view[0][2], camera_.view[1][2], camera_.view[2][2]);
+  for (size_t i = 0; i < count; ++i) {
+    const Billboard& b = billboards[i];
+    const float a = glm::radians(b.rotation), c = std::cos(a), s = std::sin(a);
+    const glm::vec3 r = (right * c + up * s) * (b.size.x * 0.5f);
+    const glm::vec3 u = (up * c - right * s) * (b.size.y * 0.5f);
+    const glm::vec4& uv = b.uvRect;
+    uint32_t i0 = d.AddVertex(b.position - r - u, toCamera, {uv.x, uv.y}, b.color);
+    uint32_t i1 = d.AddVertex(b.position - r + u, toCamera, {uv.x, uv.w}, b.color);
+    uint32_t i2 = d.AddVertex(b.position + r + u, toCamera, {uv.z, uv.w}, b.color);
+    uint32_t i3 = d.AddVertex(b.position + r - u, toCamera, {uv.z, uv.y}, b.color);
+    d.AddQuad(i0, i1, i2, i3);
+  }
+  glm::vec3 centre(0.0f);
+  for (size_t i = 0; i < count; ++i) centre += billboards[i].position;
+  centre /= static_cast<float>(count);
+  queue_.push_back({&mesh, &material, glm::mat4(1.0f), glm::length(centre - camera_.position),
+                    static_cast<uint32_t>(queue_.size())});
+}
+
+void Renderer::EndCamera() {
+  if (!inCamera_) return;
+  Flush(queue_);
+  queue_.clear();
+  inCamera_ = false;
+}
+
+void Renderer::ApplyMaterial(ShaderProgram& p, const Material& m) {
+  const bool mix = m.Shader() == shaders::kTextureMix;
+  const float shadingDefault = m.Shader() == shaders::kLit ? 1.0f : mix ? 0.35f : 0.0f;
+  p.SetVec4("_Color", m.GetColor());
+  p.SetFloat("_MixValue", m.GetFloat("_MixValue", 0.0f));
+  p.SetFloat("_Emission", m.GetFloat("_Emission", 1.0f));
+  p.SetFloat("_Shading", m.GetFloat("_Shading", shadingDefault));
+  p.SetVec4("_MainTex_ST", m.GetVector("_MainTex_ST", glm::vec4(1, 1, 0, 0)));
+  auto bind = [&](const char* name, int unit) {
+    // Select the unit first: a first use uploads, and uploading binds to the active unit.
+    glActiveTexture(GL_TEXTURE0 + unit);
+    auto tex = m.GetTexture(name);
+    unsigned h = tex ? tex->Handle() : 0;
+    if (!h) h = RenderAssets::WhiteTexture()->Handle();
+    glBindTexture(GL_TEXTURE_2D, h);
+    p.SetInt(name, unit);
+  };
+  bind("_MainTex", 0);
+  if (mix) bind("_SubTex", 1);
+  // Blend, cull and depth state.
+  switch (m.blend) {
+    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Alpha:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendMode::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      break;
+  }
+  if (m.cull == CullMode::Back) glEnable(GL_CULL_FACE);
+  else glDisable(GL_CULL_FACE);
+  glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
+  const FogSettings& f = camera_.fog;
+  p.SetVec4("u_Fog", {f.start, f.end, f.enabled ? 1.0f : 0.0f,
+                      m.blend == BlendMode::Additive ? 1.0f : 0.0f});
+}
+
+void Renderer::Flush(std::vector<DrawItem>& items) {
+  // Opaque first, grouped by shader then material, near ones first inside a group so the depth
+  // test rejects hidden pixels early; transparent after, far to near.
+  std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
+    const int qa = a.material->RenderQueue(), qb = b.material->RenderQueue();
+    if (qa != qb) return qa < qb;
+    if (a.material->Transparent()) return a.depth > b.depth;
+    if (a.material->Shader() != b.material->Shader()) return a.material->Shader() < b.material->Shader();
+    if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
+    return a.depth < b.depth;
+  });
+  if (!gl_) {
+    for (const auto& it : items) {
+      ++stats_.drawCalls;
+      stats_.triangles += static_cast<int>(it.mesh->TriangleCount());
+    }
+    return;
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  const ShaderProgram* current = nullptr;
+  const Material* currentMat = nullptr;
+  for (const auto& it : items) {
+    ShaderProgram* p = Program(it.material->Shader());
+    if (!p) p = Program(shaders::kLit);
+    if (!p) continue;
+    if (p != current) {
+      p->Use();
+      current = p;
+      currentMat = nullptr;
+      if (preparedFor_[p] != cameraSerial_) {
+        preparedFor_[p] = cameraSerial_;
+        p->SetMat4("u_ViewProj", viewProj_);
+        p->SetVec3("u_CameraPos", camera_.position);
+        p->SetVec3("u_LightDir", glm::normalize(light_.direction));
+        p->SetVec3("u_LightColor", light_.color);
+        p->SetVec3("u_Ambient", light_.ambient);
+        p->SetVec3("u_FogColor", camera_.fog.color);
+      }
+    }
+    if (it.material != currentMat) {
+      ApplyMaterial(*p, *it.material);
+      currentMat = it.material;
+    }
+    p->SetMat4("u_Model", it.model);
+    p->SetMat3("u_NormalMatrix", glm::transpose(glm::inverse(glm::mat3(it.model))));
+    if (!it.mesh->Bind()) continue;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.mesh->IndexCount()), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(it.mesh->TriangleCount());
+  }
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+}
+
+void Renderer::EndFrame() {
+  if (!inFrame_) return;
+  if (inCamera_) EndCamera();
+  if (gl_) {
+    if (uiStarted_) FlushUI();
+    if (bloomActive_) ResolveBloom();
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  } else {
+    FlushUI();
+  }
+  inFrame_ = false;
+}
+
+void Renderer::Finish() {
+  if (gl_) glFinish();
+}
+
+bool Renderer::ReadPixels(Image& out) {
+  if (!gl_ || targetW_ <= 0 || targetH_ <= 0) return false;
+  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  out = Image(targetW_, targetH_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, targetW_, targetH_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+  out.FlipVertically();  // GL reads bottom row first
+  return glGetError() == GL_NO_ERROR;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/render/Shader.hpp"
+
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/render/GraphicsDevice.hpp"
+#include "render/Gl.hpp"
+
+namespace engine {
+
+namespace {
+GLuint Compile(GLenum type, const std::string& src, std::string* log) {
+  GLuint s = glCreateShader(type);
+  const char* text = src.c_str();
+  glShaderSource(s, 1, &text, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetShaderiv(s, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> buf(len + 1, 0);
+    glGetShaderInfoLog(s, len, nullptr, buf.data());
+    if (log) *log += std::string(type == GL_VERTEX_SHADER ? "vertex: " : "fragment: ") + buf.data();
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+}  // namespace
+
+ShaderProgram::~ShaderProgram() {
+  if (program_ && generation_ == GlContextGeneration()) glDeleteProgram(program_);
+}
+
+bool ShaderProgram::Build(const std::string& vs, const std::string& fs, std::string* log) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs, log);
+  GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, log) : 0;
+  if (!v || !f) {
+    if (v) glDeleteShader(v);
+    return false;
+  }
+  GLuint p = glCreateProgram();
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glBindAttribLocation(p, 0, "a_Position");
+  glBindAttribLocation(p, 1, "a_Normal");
+  glBindAttribLocation(p, 2, "a_Uv");
+  glBindAttribLocation(p, 3, "a_Color");
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    GLint len = 0;
+    glGetProgramiv(p, GL_INFO_LOG_LENGTH, &len);
+    std::vector<char> buf(len + 1, 0);
+    glGetProgramInfoLog(p, len, nullptr, buf.data());
+    if (log) *log += std::string("link: ") + buf.data();
+    glDeleteProgram(p);
+    return false;
+  }
+  program_ = p;
+  generation_ = GlContextGeneration();
+  locations_.clear();
+  return true;
+}
+
+void ShaderProgram::Use() const { glUseProgram(program_); }
+
+int ShaderProgram::Location(const std::string& name) const {
+  auto it = locations_.find(name);
+  if (it != locations_.end()) return it->second;
+  int loc = glGetUniformLocation(program_, name.c_str());
+  locations_.emplace(name, loc);
+  return loc;
+}
+
+void ShaderProgram::SetInt(const std::string& n, int v) const {
+  if (int l = Location(n); l >= 0) glUniform1i(l, v);
+}
+void ShaderProgram::SetFloat(const std::string& n, float v) const {
+  if (int l = Location(n); l >= 0) glUniform1f(l, v);
+}
+void ShaderProgram::SetVec2(const std::string& n, const glm::vec2& v) const {
+  if (int l = Location(n); l >= 0) glUniform2fv(l, 1, glm::value_ptr(v));
+}
+void ShaderProgram::SetVec3(const std::string& n, const glm::vec3& v) const {
+  if (int l = Location(n); l >= 0) glUniform3fv(l, 1, glm::value_ptr(v));
+}
+void ShaderProgram::SetVec4(const std::string& n, const glm::vec4& v) const {
+  if (int l = Location(n); l >= 0) glUniform4fv(l, 1, glm::value_ptr(v));
+}
+void ShaderProgram::SetMat3(const std::string& n, const glm::mat3& m) const {
+  if (int l = Location(n); l >= 0) glUniformMatrix3fv(l, 1, GL_FALSE, glm::value_ptr(m));
+}
+void ShaderProgram::SetMat4(const std::string& n, const glm::mat4& m) const {
+  if (int l = Location(n); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/render/Texture.hpp"
+
+#include <cstring>
+
+#include "engine/render/GraphicsDevice.hpp"
+#include "render/Gl.hpp"
+
+namespace engine {
+
+std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureSampling sampling,
+                                            std::string name) {
+  std::shared_ptr<Texture> t(new Texture());
+  t->sampling_ = sampling;
+  t->name_ = std::move(name);
+  t->Update(image);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::FromR8(int width, int height, const uint8_t* data,
+                                         TextureSampling sampling, std::string name) {
+  std::shared_ptr<Texture> t(new Texture());
+  t->sampling_ = sampling;
+  t->name_ = std::move(name);
+  t->UpdateR8(width, height, data);
+  return t;
+}
+
+Texture::~Texture() {
+  if (handle_ && generation_ == GlContextGeneration()) glDeleteTextures(1, &handle_);
+}
+
+void Texture::Update(const Image& image) {
+  format_ = TextureFormat::RGBA8;
+  width_ = image.width;
+  height_ = image.height;
+  // Images are top row first; uv v = 0 is the bottom, which GL stores first.
+  const size_t row = static_cast<size_t>(width_) * 4;
+  pixels_.resize(row * height_);
+  for (int y = 0; y < height_; ++y)
+    std::memcpy(&pixels_[y * row], &image.pixels[(height_ - 1 - y) * row], row);
+  dirty_ = true;
+}
+
+void Texture::UpdateR8(int width, int height, const uint8_t* data) {
+  format_ = TextureFormat::R8;
+  width_ = width;
+  height_ = height;
+  // Rows come top row first like an Image; stored bottom row first so v = 0 is the bottom here
+  // too (an atlas pixel row y is at v = 1 - y / height).
+  pixels_.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&pixels_[static_cast<size_t>(y) * width],
+                &data[static_cast<size_t>(height - 1 - y) * width], width);
+  dirty_ = true;
+}
+
+unsigned Texture::Handle() const {
+  if (generation_ != GlContextGeneration()) {
+    handle_ = 0;  // made under a context that is gone
+    dirty_ = true;
+  }
+  if (!dirty_) return handle_;
+  if (width_ <= 0 || height_ <= 0) return 0;
+  if (!handle_) glGenTextures(1, &handle_);
+  generation_ = GlContextGeneration();
+  glBindTexture(GL_TEXTURE_2D, handle_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (format_ == TextureFormat::R8)
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels_.data());
+  const GLint wrap = sampling_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  const GLint mag = sampling_.linear ? GL_LINEAR : GL_NEAREST;
+  GLint min = mag;
+  if (sampling_.mipmaps) {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    min = sampling_.linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  dirty_ = false;
+  return handle_;
+}
+
+}  // namespace engine

@@ -1,0 +1,611 @@
+// Draws real frames offscreen (EGL surfaceless, llvmpipe) and checks pixels.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include "engine/render/GraphicsDevice.hpp"
+#include "engine/render/MeshBuilders.hpp"
+#include "engine/render/ProceduralTextures.hpp"
+#include "engine/render/Renderer.hpp"
+
+using namespace engine;
+
+namespace {
+
+constexpr int kW = 270, kH = 480;
+
+std::string OutDir() {
+  std::filesystem::create_directories("render_out");
+  return "render_out/";
+}
+
+glm::mat4 At(glm::vec3 p, float yaw = 0.0f, float scale = 1.0f) {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), p);
+  m = glm::rotate(m, glm::radians(yaw), glm::vec3(0, 1, 0));
+  return glm::scale(m, glm::vec3(scale));
+}
+
+std::shared_ptr<Material> Unlit(glm::vec4 colour) {
+  auto m = std::make_shared<Material>("Unlit");
+  m->SetColor(colour);
+  return m;
+}
+
+class RenderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    device = CreateGraphicsDevice({DeviceKind::Surfaceless, kW, kH}, &error);
+    if (!device) GTEST_SKIP() << "no surfaceless EGL here: " << error;
+    renderer = std::make_unique<Renderer>(*device);
+  }
+  void TearDown() override {
+    renderer.reset();
+    device.reset();
+  }
+
+  // Pixel (x from the left, y from the top) where a world point lands.
+  glm::ivec2 Project(const CameraView& cam, glm::vec3 p, int w = kW, int h = kH) {
+    glm::vec4 c = cam.projection * cam.view * glm::vec4(p, 1.0f);
+    glm::vec3 ndc = glm::vec3(c) / c.w;
+    return {static_cast<int>((ndc.x * 0.5f + 0.5f) * w), static_cast<int>((0.5f - ndc.y * 0.5f) * h)};
+  }
+
+  glm::u8vec4 Pixel(const Image& img, glm::ivec2 at) { return img.At(at.x, at.y); }
+
+  CameraView Camera() {
+    CameraView cam = CameraView::LookAt({0, 3, -5}, {0, 0, 2}, 60.0f, float(kW) / kH);
+    cam.clearColor = {0.02f, 0.02f, 0.05f, 1.0f};
+    return cam;
+  }
+
+  std::unique_ptr<GraphicsDevice> device;
+  std::unique_ptr<Renderer> renderer;
+};
+
+bool IsMostly(glm::u8vec4 p, int channel) {
+  for (int c = 0; c < 3; ++c)
+    if (c != channel && p[c] + 60 > p[channel]) return false;
+  return p[channel] > 120;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, SharedMaterialRecoloursEveryMeshUsingIt) {
+  Mesh box(BuildBox({}));
+  Mesh gem(BuildDiamond({}));
+  auto shared = Unlit({1, 0, 0, 1});
+  auto other = Unlit({0, 1, 0, 1});
+  const glm::vec3 left(-1.5f, 0.5f, 2), right(1.5f, 0.5f, 2), middle(0, 0.5f, 4);
+  CameraView cam = Camera();
+  auto frame = [&](Image& out) {
+    renderer->BeginFrame();
+    renderer->BeginCamera(cam);
+    renderer->Draw(box, *shared, At(left));
+    renderer->Draw(box, *shared, At(right));
+    renderer->Draw(gem, *other, At(middle, 0, 2.0f));
+    renderer->EndCamera();
+    renderer->EndFrame();
+    ASSERT_TRUE(renderer->ReadPixels(out));
+  };
+  Image before, after;
+  frame(before);
+  EXPECT_EQ(renderer->Stats().drawCalls, 3);
+  EXPECT_EQ(renderer->Stats().triangles, 12 + 12 + 32);
+  EXPECT_TRUE(IsMostly(Pixel(before, Project(cam, left)), 0));
+  EXPECT_TRUE(IsMostly(Pixel(before, Project(cam, right)), 0));
+  EXPECT_TRUE(IsMostly(Pixel(before, Project(cam, middle)), 1));
+  // Background keeps the clear colour.
+  glm::u8vec4 bg = before.At(2, 2);
+  EXPECT_LT(bg.r, 12);
+  EXPECT_GT(bg.b, 6);
+
+  shared->SetColor({0, 0, 1, 1});
+  frame(after);
+  EXPECT_TRUE(IsMostly(Pixel(after, Project(cam, left)), 2));
+  EXPECT_TRUE(IsMostly(Pixel(after, Project(cam, right)), 2));
+  EXPECT_TRUE(IsMostly(Pixel(after, Project(cam, middle)), 1));
+  before.SavePng(OutDir() + "shared_before.png");
+  after.SavePng(OutDir() + "shared_after.png");
+}
+
+TEST_F(RenderTest, LitFacesShadeByTheSunAndBackFacesAreCulled) {
+  Mesh box(BuildBox({}));
+  auto lit = std::make_shared<Material>("Lit");
+  lit->SetColor({0.8f, 0.8f, 0.8f, 1});
+  renderer->Light().direction = glm::normalize(glm::vec3(0.0f, -1.0f, 0.3f));
+  CameraView cam = Camera();
+  renderer->BeginFrame();
+  renderer->BeginCamera(cam);
+  renderer->Draw(box, *lit, At({0, 0, 2}, 0, 1.5f));
+  renderer->EndFrame();
+  Image img;
+  ASSERT_TRUE(renderer->ReadPixels(img));
+  // Top face (facing the sun) is brighter than the front face (facing the camera, away from it).
+  glm::u8vec4 top = Pixel(img, Project(cam, {0, 0.75f, 2.3f}));
+  glm::u8vec4 front = Pixel(img, Project(cam, {0, 0.0f, 2 - 0.75f}));
+  EXPECT_GT(top.r, front.r + 40) << int(top.r) << " vs " << int(front.r);
+  EXPECT_GT(front.r, 40);  // ambient still lights it
+
+  // Seen from inside, a culled box shows nothing: only the clear colour.
+  CameraView inside = CameraView::LookAt({0, 0, 2}, {0, 0, 5}, 60.0f, float(kW) / kH);
+  inside.clearColor = {0, 0, 0, 1};
+  renderer->BeginFrame();
+  renderer->BeginCamera(inside);
+  renderer->Draw(box, *lit, At({0, 0, 2}, 0, 1.5f));
+  renderer->EndFrame();
+  ASSERT_TRUE(renderer->ReadPixels(img));
+  EXPECT_EQ(img.At(kW / 2, kH / 2), glm::u8vec4(0, 0, 0, 255));
+}
+
+TEST_F(RenderTest, TextureMixBlendsMainTowardSub) {
+  Image red(8, 8, {255, 0, 0, 255}), blue(8, 8, {0, 0, 255, 255});
+  auto mat = std::make_shared<Material>("TextureMix");
+  mat->SetTexture("_MainTex", Texture::FromImage(red));
+  mat->SetTexture("_SubTex", Texture::FromImage(blue));
+  mat->SetFloat("_Shading", 0.0f);  // colours as they are, no sun
+  Mesh quad(BuildSpriteQuad({{4.0f, 4.0f}}));
+  CameraView cam = CameraView::LookAt({0, 0, -4}, {0, 0, 0}, 60.0f, float(kW) / kH);
+  auto centre = [&](float mix) {
+    mat->SetFloat("_MixValue", mix);
+    renderer->BeginFrame();
+    renderer->BeginCamera(cam);
+    renderer->Draw(quad, *mat, glm::mat4(1.0f));
+    renderer->EndFrame();
+    Image img;
+    EXPECT_TRUE(renderer->ReadPixels(img));
+    return img.At(kW / 2, kH / 2);
+  };
+  struct Case {
+    float mix;
+    int r, b;
+  } cases[] = {{0.0f, 255, 0}, {1.0f, 0, 255}, {0.5f, 128, 128}, {0.25f, 191, 64}};
+  for (const auto& c : cases) {
+    glm::u8vec4 p = centre(c.mix);
+    EXPECT_NEAR(p.r, c.r, 3) << c.mix;
+    EXPECT_NEAR(p.b, c.b, 3) << c.mix;
+  }
+}
+
+TEST_F(RenderTest, FogFadesFarThingsAndOverlayCameraDrawsOnTop) {
+  Mesh box(BuildBox({}));
+  auto white = Unlit({1, 1, 1, 1});
+  auto yellow = Unlit({1, 1, 0, 1});
+  CameraView cam = CameraView::LookAt({0, 0, 0}, {0, 0, 1}, 60.0f, float(kW) / kH);
+  cam.clearColor = {0, 0, 0, 1};
+  cam.fog = {true, {0.0f, 0.0f, 0.4f}, 2.0f, 12.0f};
+  CameraView overlay = cam;
+  overlay.clear = ClearDepth;  // draws over the game view, keeps its colours
+  overlay.fog.enabled = false;
+  renderer->BeginFrame();
+  renderer->BeginCamera(cam);
+  renderer->Draw(box, *white, At({-0.6f, 0.8f, 3}, 0, 0.5f));  // 3 units: barely fogged
+  renderer->Draw(box, *white, At({1.5f, 0, 10}));              // 10 units: mostly fog
+  renderer->Draw(box, *white, At({0, 0, 20}, 0, 3));  // past the end: fog colour
+  renderer->EndCamera();
+  renderer->BeginCamera(overlay);
+  renderer->Draw(box, *yellow, At({0, -1.2f, 6}, 0, 0.8f));
+  renderer->EndCamera();
+  renderer->EndFrame();
+  EXPECT_EQ(renderer->Stats().cameras, 2);
+  Image img;
+  ASSERT_TRUE(renderer->ReadPixels(img));
+  glm::u8vec4 nearPx = Pixel(img, Project(cam, {-0.6f, 0.8f, 2.75f}));
+  glm::u8vec4 midPx = Pixel(img, Project(cam, {1.5f, 0, 9.5f}));
+  glm::u8vec4 farPx = Pixel(img, Project(cam, {0, 0, 18.5f}));
+  EXPECT_GT(nearPx.r, 200);
+  EXPECT_LT(midPx.r, nearPx.r - 100);
+  EXPECT_GT(midPx.b, midPx.r);
+  EXPECT_NEAR(farPx.r, 0, 3);
+  EXPECT_NEAR(farPx.b, 102, 3);
+  glm::u8vec4 over = Pixel(img, Project(cam, {0, -1.2f, 5.6f}));
+  EXPECT_GT(over.r, 200);
+  EXPECT_GT(over.g, 200);
+  EXPECT_LT(over.b, 40);
+}
+
+TEST_F(RenderTest, BloomSpreadsBrightLightOnlyWhenOn) {
+  Mesh bar(BuildBox({{0.15f, 3.0f, 0.15f}}));
+  auto neon = Unlit({1, 1, 1, 1});
+  CameraView cam = CameraView::LookAt({0, 0, -4}, {0, 0, 0}, 60.0f, float(kW) / kH);
+  cam.clearColor = {0, 0, 0, 1};
+  auto frame = [&](bool bloom) {
+    renderer->SetBloom(bloom);
+    renderer->BeginFrame();
+    renderer->BeginCamera(cam);
+    renderer->Draw(bar, *neon, glm::mat4(1.0f));
+    renderer->EndCamera();
+    renderer->DrawUIQuad({10, 10, 20, 20}, {1, 0, 0, 1}, nullptr);
+    renderer->EndFrame();
+    Image img;
+    EXPECT_TRUE(renderer->ReadPixels(img));
+    return img;
+  };
+  Image off = frame(false);
+  EXPECT_EQ(renderer->Stats().postPasses, 0);
+  Image on = frame(true);
+  EXPECT_GT(renderer->Stats().postPasses, 0);
+  EXPECT_EQ(off.At(kW / 2, kH / 2).r, 255);
+  EXPECT_EQ(on.At(kW / 2, kH / 2).r, 255);
+  const int beside = kW / 2 + 12;
+  EXPECT_LT(off.At(beside, kH / 2).r, 5);
+  EXPECT_GT(on.At(beside, kH / 2).r, 25);
+  // The UI is drawn after the composite: crisp, not glowing.
+  EXPECT_EQ(on.At(20, 20), glm::u8vec4(255, 0, 0, 255));
+  EXPECT_LT(on.At(34, 20).r, 5);
+}
+
+TEST_F(RenderTest, UiQuadsTextureClipAndFontAtlas) {
+  auto circle = RenderAssets::LoadTexture("Textures/UI/Circle");
+  ASSERT_TRUE(circle);
+  // A 2 x 2 coverage atlas: top row opaque, bottom row empty.
+  const uint8_t atlas[4] = {255, 255, 0, 0};
+  auto font = Texture::FromR8(2, 2, atlas, {false, false, false});
+  const glm::ivec4 clip{0, 0, 135, 480};  // left half only
+  renderer->BeginFrame();
+  CameraView cam = Camera();
+  cam.clearColor = {0, 0, 0, 1};
+  renderer->BeginCamera(cam);
+  renderer->EndCamera();
+  renderer->DrawUIQuad({20, 20, 100, 100}, {1, 0, 1, 1}, circle.get());
+  renderer->DrawUIQuad({100, 200, 100, 40}, {0, 1, 0, 1}, nullptr, {0, 1, 1, 0},
+                       UITextureMode::Color, &clip);
+  renderer->DrawUIQuad({20, 300, 40, 40}, {1, 1, 1, 1}, font.get(), {0, 1, 1, 0},
+                       UITextureMode::AlphaOnly);
+  renderer->EndFrame();
+  EXPECT_EQ(renderer->Stats().uiBatches, 3);
+  Image img;
+  ASSERT_TRUE(renderer->ReadPixels(img));
+  EXPECT_EQ(img.At(70, 70), glm::u8vec4(255, 0, 255, 255));  // inside the disc
+  EXPECT_LT(img.At(22, 22).r, 10);                            // rect corner, outside the disc
+  EXPECT_GT(img.At(120, 220).g, 250);                         // inside the clip
+  EXPECT_LT(img.At(150, 220).g, 5);                           // clipped away
+  EXPECT_GT(img.At(40, 305).r, 250);                          // atlas top row: covered
+  EXPECT_LT(img.At(40, 335).r, 5);                            // atlas bottom row: empty
+}
+
+TEST(RenderNull, NullDeviceDrawsNothingButCountsTheSame) {
+  auto nullDevice = CreateGraphicsDevice({DeviceKind::Null, kW, kH});
+  ASSERT_TRUE(nullDevice);
+  EXPECT_FALSE(nullDevice->HasGL());
+  Renderer r(*nullDevice);
+  Mesh box(BuildBox({}));
+  Material a("Unlit"), b("Lit");
+  b.blend = BlendMode::Alpha;
+  r.BeginFrame();
+  r.BeginCamera(CameraView::LookAt({0, 0, -5}, {0, 0, 0}, 60, 0.5f));
+  r.Draw(box, a, glm::mat4(1.0f));
+  r.Draw(box, b, glm::mat4(1.0f));
+  Billboard dots[3];
+  r.DrawBillboards(dots, 3, b);
+  r.EndCamera();
+  r.DrawUIQuad({0, 0, 10, 10}, glm::vec4(1.0f), nullptr);
+  r.EndFrame();
+  EXPECT_EQ(r.Stats().drawCalls, 4);
+  EXPECT_EQ(r.Stats().triangles, 12 + 12 + 6 + 2);
+  Image img;
+  EXPECT_FALSE(r.ReadPixels(img));
+}
+
+TEST(RenderAssetsTest, MaterialsLoadOnceFromJsonAndAreShared) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / "skid_render_assets";
+  fs::create_directories(root / "Materials");
+  std::ofstream(root / "Materials" / "curve90_TextureMat.json")
+      << R"({"shader": "TextureMix", "_Color": [0.5, 0.25, 1], "_MainTex": "Textures/Curve90_0",
+            "_SubTex": "Textures/Curve90_2", "_MixValue": 0.0, "_Glow": 2.5,
+            "_MainTex_ST": [1, 2, 0, 0.5]})";
+  std::ofstream(root / "Materials" / "Spark.json")
+      << R"({"shader": "Particle", "blend": "additive", "_MainTex": "Textures/NoSuchThing"})";
+  std::ofstream(root / "Materials" / "Broken.json") << "{ not json";
+  RenderAssets::Clear();
+  RenderAssets::SetRoot(root.string());
+  auto m1 = RenderAssets::LoadMaterial("curve90_TextureMat");
+  auto m2 = RenderAssets::LoadMaterial("Materials/curve90_TextureMat");
+  ASSERT_TRUE(m1);
+  EXPECT_EQ(m1.get(), m2.get());
+  EXPECT_EQ(m1->Shader(), "TextureMix");
+  EXPECT_EQ(m1->GetColor(), glm::vec4(0.5f, 0.25f, 1.0f, 1.0f));
+  EXPECT_EQ(m1->MainTexture()->Name(), "Curve90_0");
+  EXPECT_EQ(m1->GetTexture("_SubTex")->Name(), "Curve90_2");
+  EXPECT_EQ(m1->MainTexture().get(), RenderAssets::LoadTexture("Textures/Curve90_0").get());
+  EXPECT_FLOAT_EQ(m1->GetFloat("_Glow"), 2.5f);
+  EXPECT_EQ(m1->GetVector("_MainTex_ST"), glm::vec4(1, 2, 0, 0.5f));
+  EXPECT_EQ(m1->blend, BlendMode::Opaque);
+  EXPECT_FALSE(m1->Transparent());
+  auto spark = RenderAssets::LoadMaterial("Spark");
+  ASSERT_TRUE(spark);
+  EXPECT_EQ(spark->blend, BlendMode::Additive);
+  EXPECT_FALSE(spark->depthWrite);
+  EXPECT_TRUE(spark->Transparent());
+  EXPECT_FALSE(spark->MainTexture());  // missing texture: property left unset
+  EXPECT_FALSE(RenderAssets::LoadMaterial("Broken"));
+  EXPECT_FALSE(RenderAssets::LoadMaterial("Absent"));
+  // A clone is a new material: recolouring it leaves the shared asset alone.
+  auto temp = m1->Clone();
+  temp->SetColor({1, 0, 0, 1});
+  EXPECT_NE(temp->Id(), m1->Id());
+  EXPECT_EQ(m1->GetColor(), glm::vec4(0.5f, 0.25f, 1.0f, 1.0f));
+  RenderAssets::Clear();
+  RenderAssets::SetRoot("assets");
+}
+
+namespace {
+
+// Places pieces end to end the way the track generator will: each starts at the previous
+// piece's exit, turned to its heading.
+struct Chain {
+  glm::vec3 pos{0.0f};
+  float yaw = 0.0f;
+  glm::mat4 Place() const { return At(pos, yaw); }
+  void Advance(const ArcPath& path) {
+    glm::vec3 local = path.Point(1.0f);
+    pos += glm::vec3(glm::rotate(glm::mat4(1.0f), glm::radians(yaw), glm::vec3(0, 1, 0)) *
+                     glm::vec4(local, 0.0f));
+    yaw += path.side == TurnSide::Right ? path.angle : -path.angle;
+  }
+};
+
+std::shared_ptr<Material> Textured(const std::string& shader, const std::string& tex,
+                                   glm::vec4 colour = glm::vec4(1.0f)) {
+  auto m = std::make_shared<Material>(shader);
+  m->SetMainTexture(RenderAssets::LoadTexture("Textures/" + tex));
+  m->SetColor(colour);
+  return m;
+}
+
+}  // namespace
+
+TEST_F(RenderTest, ShowcaseTrackLooksRight) {
+  const int W = 540, H = 960;
+  device->Resize(W, H);
+  const int scheme = 0;
+  const glm::vec3 neon = SchemeLightColour(scheme);
+  auto roadMat = Textured("TextureMix", "Road_0");
+  roadMat->SetTexture("_SubTex", RenderAssets::LoadTexture("Textures/Road_2"));
+  auto curveMat = Textured("TextureMix", "Curve90_0");
+  auto startMat = Textured("TextureMix", "StartLine_0");
+  auto wallMat = Unlit({neon * 0.85f, 1.0f});
+  auto groundMat = Textured("Unlit", "Grid", {12 / 255.f, 28 / 255.f, 32 / 255.f, 1});
+  groundMat->SetFloat("_Emission", 2.0f);
+  auto pillarMat = Textured("Lit", "Pillar_0");
+  auto pillarLight = Unlit({neon, 1.0f});
+  auto barrelMat = Textured("Lit", "Barrel_0");
+  auto numMat = Unlit({neon, 1.0f});
+  auto carMat = std::make_shared<Material>("Lit");
+  auto heartMat = Unlit({1.0f, 0.25f, 0.45f, 1});
+  auto gemMat = std::make_shared<Material>("Lit");
+  gemMat->SetColor({0.55f, 0.9f, 1.0f, 1});
+  gemMat->SetFloat("_Emission", 1.4f);
+  auto sparkMat = Textured("Particle", "Particle/SoftDot", {1, 0.85f, 0.4f, 1});
+  sparkMat->blend = BlendMode::Additive;
+  sparkMat->depthWrite = false;
+  auto skidMat = Textured("Unlit", "SkidMark");
+  skidMat->blend = BlendMode::Alpha;
+  skidMat->depthWrite = false;
+
+  const float width = 1.8f;
+  std::vector<std::unique_ptr<Mesh>> meshes;
+  struct Item {
+    const Mesh* mesh;
+    const Material* mat;
+    glm::mat4 model;
+  };
+  std::vector<Item> items;
+  auto add = [&](MeshData d, const Material& m, glm::mat4 model) {
+    meshes.push_back(std::make_unique<Mesh>(std::move(d)));
+    items.push_back({meshes.back().get(), &m, model});
+  };
+  Chain chain;
+  chain.pos = {0, 0, -3};
+  struct Piece {
+    ArcPath path;
+    const Material* mat;
+  } pieces[] = {{{0, 0, 1.5f, TurnSide::Left}, startMat.get()},
+                {{0, 0, 6.0f, TurnSide::Left}, roadMat.get()},
+                {{2.5f, 90, 0, TurnSide::Right}, curveMat.get()},
+                {{0, 0, 4.0f, TurnSide::Left}, roadMat.get()},
+                {{2.5f, 180, 0, TurnSide::Left}, curveMat.get()},
+                {{0, 0, 6.0f, TurnSide::Left}, roadMat.get()}};
+  for (const auto& p : pieces) {
+    RoadSectorParams rp;
+    rp.path = p.path;
+    rp.width = width;
+    rp.uvLength = 2.0f;
+    add(BuildRoadSector(rp), *p.mat, chain.Place());
+    for (float side : {-1.0f, 1.0f}) {
+      WallStripParams wp;
+      wp.path = p.path;
+      wp.offset = side * (width * 0.5f + 0.05f);
+      wp.height = 0.12f;
+      wp.thickness = 0.06f;
+      add(BuildWallStrip(wp), *wallMat, chain.Place());
+    }
+    if (!p.path.Straight()) {
+      // Pillars with a light on top at the pivot, barrels on the outside of the bend.
+      glm::mat4 piece = chain.Place();
+      glm::vec3 pivot = p.path.Centre();
+      add(BuildCylinder({0.18f, 1.6f, 16, true, 'y', {0, 0.8f, 0}}), *pillarMat,
+          piece * At(pivot));
+      add(BuildCylinder({0.22f, 0.08f, 16, true, 'y', {0, 1.64f, 0}}), *pillarLight,
+          piece * At(pivot));
+      for (float t : {0.25f, 0.5f, 0.75f}) {
+        glm::vec3 out = p.path.Point(t, (p.path.side == TurnSide::Right ? -1.0f : 1.0f) * (width * 0.5f + 0.4f));
+        add(BuildCylinder({0.14f, 0.34f, 14, true, 'y', {0, 0.17f, 0}}), *barrelMat, piece * At(out));
+      }
+    }
+    chain.Advance(p.path);
+  }
+  add(BuildGroundPlane({{120, 120}, {60, 60}, 1, -0.09f}), *groundMat, glm::mat4(1.0f));
+  // Number sign "12" beside the first curve.
+  DigitParams dp;
+  dp.height = 0.7f;
+  dp.width = 0.4f;
+  dp.stroke = 0.1f;
+  glm::vec3 signAt(-2.2f, 0.4f, 3.0f);
+  for (int d : {1, 2}) {
+    dp.digit = d;
+    add(BuildDigit(dp), *numMat, At(signAt, -20));
+    signAt += glm::vec3(glm::rotate(glm::mat4(1.0f), glm::radians(-20.0f), glm::vec3(0, 1, 0)) *
+                        glm::vec4(DigitAdvance(dp), 0));
+  }
+  // The car, with a heart and diamonds ahead.
+  CarParams cp;
+  cp.style = CabinStyle::Super;
+  cp.bodyColor = {1.0f, 0.2f, 0.3f, 1};
+  const glm::mat4 car = At({0, 0, 0.2f}, 0, 1.6f);
+  add(BuildCarBody(cp), *carMat, car);
+  add(BuildCarWheels(cp), *carMat, car);
+  add(BuildHeart({0.45f}), *heartMat, At({-0.4f, 0.45f, 2.2f}));
+  for (int i = 0; i < 3; ++i) add(BuildDiamond({0.12f, 0.06f, 0.14f}), *gemMat, At({0.35f, 0.25f, 1.6f + 0.7f * i}, 20.0f * i));
+  // Skid ribbon behind the car.
+  MeshData ribbon;
+  for (int i = 0; i <= 8; ++i) {
+    float z = -0.2f - 0.25f * i, x = 0.1f * std::sin(i * 0.6f);
+    ribbon.AddVertex({x - 0.09f, 0.005f, z}, {0, 1, 0}, {0, i * 0.5f}, glm::vec4(1, 1, 1, 1 - i / 9.0f));
+    ribbon.AddVertex({x + 0.09f, 0.005f, z}, {0, 1, 0}, {1, i * 0.5f}, glm::vec4(1, 1, 1, 1 - i / 9.0f));
+    if (i) ribbon.AddQuad(2 * i - 2, 2 * i, 2 * i + 1, 2 * i - 1);
+  }
+  add(std::move(ribbon), *skidMat, glm::mat4(1.0f));
+  std::vector<Billboard> sparks;
+  for (int i = 0; i < 24; ++i) {
+    float a = i * 0.7f;
+    sparks.push_back({{0.3f * std::cos(a), 0.15f + 0.02f * i, -0.6f - 0.03f * i},
+                      glm::vec2(0.12f - 0.003f * i), 0.0f, {1, 1, 1, 1 - i / 26.0f}});
+  }
+
+  CameraView cam = CameraView::LookAt({0, 3.2f, -3.4f}, {0, 0, 2.8f}, 60.0f, float(W) / H, 0.1f, 120.0f);
+  cam.clearColor = {0.01f, 0.02f, 0.03f, 1};
+  cam.fog = {true, {0.01f, 0.02f, 0.03f}, 9.0f, 30.0f};
+  renderer->SetBloom(true);
+  renderer->BeginFrame();
+  renderer->BeginCamera(cam);
+  for (const auto& it : items) renderer->Draw(*it.mesh, *it.mat, it.model);
+  renderer->DrawBillboards(sparks.data(), sparks.size(), *sparkMat);
+  renderer->EndCamera();
+  // HUD: a translucent top bar with a diamond count, hearts, stars; a toggle and a ring.
+  auto tex = [](const char* n) { return RenderAssets::LoadTexture(std::string("Textures/UI/") + n); };
+  renderer->DrawUIQuad({20, 20, 500, 110}, {0.05f, 0.1f, 0.14f, 0.75f}, tex("RoundedPanel").get());
+  renderer->DrawUIQuad({20, 20, 500, 110}, {neon, 1.0f}, tex("RoundedPanelOutline").get());
+  renderer->DrawUIQuad({40, 40, 70, 70}, {0.5f, 0.95f, 1.0f, 1}, tex("Diamond").get());
+  for (int i = 0; i < 3; ++i)
+    renderer->DrawUIQuad({300.0f + 68 * i, 44, 60, 60}, {1.0f, 0.3f, 0.45f, 1}, tex("Heart").get());
+  for (int i = 0; i < 3; ++i)
+    renderer->DrawUIQuad({150.0f + 80 * i, 800, 72, 72}, {1.0f, 0.85f, 0.2f, i < 2 ? 1.0f : 0.3f}, tex("Star").get());
+  renderer->DrawUIQuad({40, 880, 110, 55}, {0.2f, 0.95f, 0.5f, 1}, tex("ToggleOn").get());
+  renderer->DrawUIQuad({390, 880, 110, 55}, {0.7f, 0.7f, 0.75f, 1}, tex("ToggleOff").get());
+  renderer->DrawUIQuad({420, 160, 100, 100}, {neon, 1.0f}, tex("Ring").get());
+  renderer->EndFrame();
+  const FrameStats stats = renderer->Stats();
+  Image img;
+  ASSERT_TRUE(renderer->ReadPixels(img));
+  img.SavePng(OutDir() + "showcase.png");
+  std::printf("showcase: %d draw calls, %d triangles, %d UI batches\n", stats.drawCalls,
+              stats.triangles, stats.uiBatches);
+  EXPECT_LT(stats.drawCalls, 100);
+  // UI star at the bottom: yellow; first heart: pink.
+  glm::u8vec4 star = img.At(186, 840);
+  EXPECT_GT(star.r, 200);
+  EXPECT_GT(star.g, 150);
+  EXPECT_LT(star.b, 90);
+  glm::u8vec4 heart = img.At(330, 78);
+  EXPECT_GT(heart.r, 200);
+  EXPECT_LT(heart.g, 120);
+  // On the road ahead of the car: dark asphalt in the lane, a bright cyan edge line beside it.
+  glm::ivec2 lane = Project(cam, {0.45f, 0, 4.0f}, W, H);
+  glm::ivec2 edge = Project(cam, {-0.774f, 0, 4.0f}, W, H);
+  glm::u8vec4 lanePx = img.At(lane.x, lane.y), edgePx = img.At(edge.x, edge.y);
+  EXPECT_LT(lanePx.r + lanePx.g + lanePx.b, 200) << int(lanePx.r) << "," << int(lanePx.g) << "," << int(lanePx.b);
+  EXPECT_GT(edgePx.g, 180);
+  EXPECT_GT(edgePx.b, 180);
+}
+
+TEST(ProceduralTexturesTest, EveryLookIsDrawnAndTheRoadHasContrast) {
+  const auto& names = ProceduralTextureNames();
+  EXPECT_GE(names.size(), 40u + 10u);
+  // Contact sheet of everything, 8 per row at 128 x 128.
+  const int cell = 128, cols = 8, rows = static_cast<int>((names.size() + cols - 1) / cols);
+  Image sheet(cols * cell, rows * cell, {40, 40, 40, 255});
+  for (size_t i = 0; i < names.size(); ++i) {
+    Image img;
+    ASSERT_TRUE(GenerateTexture(names[i], img)) << names[i];
+    ASSERT_FALSE(img.Empty()) << names[i];
+    int ox = static_cast<int>(i % cols) * cell, oy = static_cast<int>(i / cols) * cell;
+    for (int y = 0; y < cell; ++y)
+      for (int x = 0; x < cell; ++x) {
+        glm::u8vec4 p = img.At(x * img.width / cell, y * img.height / cell);
+        // Over a checker so alpha is visible.
+        float a = p.a / 255.0f;
+        float bg = ((x / 16 + y / 16) & 1) ? 70.0f : 30.0f;
+        sheet.Set(ox + x, oy + y, glm::u8vec4(glm::vec3(p) * a + glm::vec3(bg) * (1 - a), 255.0f));
+      }
+  }
+  sheet.SavePng(OutDir() + "textures.png");
+  Image road;
+  ASSERT_TRUE(GenerateTexture("Road_1", road));
+  // Lane dark, edge line (u = 0.07) bright in the scheme's green.
+  glm::u8vec4 lane = road.At(road.width * 3 / 10, 10), line = road.At(road.width * 7 / 100, 10);
+  EXPECT_LT(lane.r + lane.g + lane.b, 90);
+  EXPECT_GT(line.g, 200);
+  // Schemes differ; unknown names do not exist.
+  Image a, b;
+  GenerateTexture("Pillar_0", a);
+  GenerateTexture("Pillar_3", b);
+  EXPECT_NE(a.pixels, b.pixels);
+  EXPECT_FALSE(GenerateTexture("Road_9", a));
+  EXPECT_TRUE(a.Empty());
+}
+
+TEST(RenderNull, DrawsOutsideTheViewAreCulled) {
+  auto nullDevice = CreateGraphicsDevice({DeviceKind::Null, kW, kH});
+  Renderer r(*nullDevice);
+  Mesh box(BuildBox({}));
+  Material m("Unlit");
+  r.BeginFrame();
+  r.BeginCamera(CameraView::LookAt({0, 0, 0}, {0, 0, 1}, 60, 0.5625f, 0.1f, 50.0f));
+  r.Draw(box, m, At({0, 0, 5}));     // ahead
+  r.Draw(box, m, At({0, 0, -5}));    // behind
+  r.Draw(box, m, At({40, 0, 5}));    // far to the side
+  r.Draw(box, m, At({0, 0, 80}));    // past the far plane
+  r.Draw(box, m, At({1.2f, 0, 3}));  // straddling the edge: kept
+  r.EndFrame();
+  EXPECT_EQ(r.Stats().drawCalls, 2);
+  EXPECT_EQ(r.Stats().culled, 3);
+}
+
+// Runs only with a display (e.g. under xvfb-run): the window path gives the same pixels.
+TEST(RenderWindow, WindowAndOffscreenDrawTheSamePixels) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
+  auto draw = [](DeviceKind kind, std::string& describe) {
+    std::string error;
+    auto device = CreateGraphicsDevice({kind, 200, 200, "render test", false}, &error);
+    Image img;
+    if (!device) {
+      ADD_FAILURE() << error;
+      return img;
+    }
+    describe = device->Describe();
+    Renderer r(*device);
+    Mesh box(BuildBox({}));
+    Material m("Lit");
+    m.SetColor({0.2f, 0.6f, 1.0f, 1});
+    r.BeginFrame();
+    r.BeginCamera(CameraView::LookAt({1.5f, 2, -3}, {0, 0, 0}, 60, 1.0f));
+    r.Draw(box, m, glm::mat4(1.0f));
+    r.EndFrame();
+    EXPECT_TRUE(r.ReadPixels(img));
+    return img;
+  };
+  std::string a, b;
+  Image window = draw(DeviceKind::Window, a), offscreen = draw(DeviceKind::Surfaceless, b);
+  std::printf("window: %s\noffscreen: %s\n", a.c_str(), b.c_str());
+  ASSERT_FALSE(window.Empty());
+  ASSERT_FALSE(offscreen.Empty());
+  EXPECT_GT(window.At(100, 100).b, 150);
+  EXPECT_EQ(window.pixels, offscreen.pixels);
+}
