@@ -1,12 +1,14 @@
 #include "GameSetup.hpp"
 
-#include "engine/core/Prefab.hpp"
+#include "GameComponents.hpp"
+#include "engine/audio/AudioSource.hpp"
 
 namespace skid {
 
 void SetupGame(const engine::Options& options) {
-  (void)options;
-  (void)engine::ComponentRegistry::Get();
+  engine::RegisterAudioComponents();
+  RegisterGameComponents();
+  ApplyGameOptions(options.seed);
 }
 
 }  // namespace skid

@@ -19,8 +19,8 @@ class GameManager : public engine::Component {
   void OnDestroy() override;
 
   // Development shortcuts: Y swaps to the home music, N to the race music, 0-3 shows a track
-  // colour. They reach the audio and track-effect components through these, which those
-  // components set when they are created.
+  // colour. Tests may replace the music actions; the track colour reaches the track effect
+  // through the hook it sets when it is created.
   std::function<void()> onDevHomeMusic;
   std::function<void()> onDevGameMusic;
   std::function<void(int)> onDevTrackColor;

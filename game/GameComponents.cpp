@@ -1,0 +1,18 @@
+#include "GameComponents.hpp"
+
+#include "audio/AudioManager.hpp"
+#include "core/GameManager.hpp"
+#include "core/Global.hpp"
+#include "data/LoadData.hpp"
+#include "engine/core/Prefab.hpp"
+
+void RegisterGameComponents() {
+  auto& r = engine::ComponentRegistry::Get();
+  r.Register<GameManager>("GameManager");
+  r.Register<AudioManager>("AudioManager");
+  r.Register<LoadData>("LoadData");
+}
+
+void ApplyGameOptions(std::optional<unsigned> seed) {
+  if (seed) Global::Instance()->SetRandomSeed(*seed);
+}
