@@ -1,3 +1,3 @@
-skid_bench(NAME physics_bench
+skid_bench(NAME bench_physics
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PhysicsBench.cpp
   DEPS engine_physics)

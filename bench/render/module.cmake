@@ -1,1 +1,1 @@
-skid_bench(NAME render_bench SOURCES ${CMAKE_CURRENT_LIST_DIR}/RenderBench.cpp DEPS engine_render)
+skid_bench(NAME bench_render SOURCES ${CMAKE_CURRENT_LIST_DIR}/RenderBench.cpp DEPS engine_render)

@@ -1,3 +1,3 @@
 file(GLOB skid_ui_bench_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
-skid_bench(NAME engine_ui_bench SOURCES ${skid_ui_bench_sources} DEPS engine_ui)
-target_compile_definitions(engine_ui_bench PRIVATE SKID_BENCH_ASSET_DIR="${SKID_ASSET_DIR}")
+skid_bench(NAME bench_ui SOURCES ${skid_ui_bench_sources} DEPS engine_ui)
+target_compile_definitions(bench_ui PRIVATE SKID_BENCH_ASSET_DIR="${SKID_ASSET_DIR}")

@@ -106,7 +106,9 @@ TEST_F(PrefabTest, BrokenFilesLogAndSkipWithoutCrashing) {
     GameObject* o = Instantiate(Resources::Load<Prefab>(c.file));
     EXPECT_EQ(o != nullptr, c.builds);
     EXPECT_TRUE(log.Contains(c.logNeedle)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
-    if (o) EXPECT_TRUE(log.Contains(c.file));  // the line names the file
+    if (o) {
+      EXPECT_TRUE(log.Contains(c.file));  // the line names the file
+    }
   }
   // The good parts of a partly bad prefab are still there.
   GameObject* o = Instantiate(Resources::Load<Prefab>("Prefab/Bad3"));
