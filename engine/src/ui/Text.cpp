@@ -1,0 +1,174 @@
+#include "engine/ui/Text.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Debug.hpp"
+#include "engine/core/Prefab.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/ui/Font.hpp"
+
+namespace engine::ui {
+namespace {
+
+// The renderer's UI shader reads a single-channel texture as coverage, so the distance field is
+// turned into coverage here, once per atlas version and per sharpness: the slope of the edge in
+// screen pixels per base pixel, in half-octave steps.
+struct FontState {
+  std::unique_ptr<Font> font;
+  bool tried = false;
+  struct Level {
+    std::shared_ptr<Texture> texture;
+    uint64_t version = ~0ull;
+  };
+  std::map<int, Level> levels;
+};
+
+FontState& State(bool bold) {
+  static FontState s[2];
+  return s[bold ? 1 : 0];
+}
+
+const Texture* CoverageTexture(Font& font, bool bold, float screenPerBase) {
+  FontState& st = State(bold);
+  if (font.Mode() == FontAtlasMode::Coverage) {
+    FontState::Level& l = st.levels[0];
+    if (l.version != font.AtlasVersion()) {
+      if (!l.texture) l.texture = Texture::FromR8(font.AtlasWidth(), font.AtlasHeight(), font.AtlasPixels().data(), {}, font.Name());
+      else l.texture->UpdateR8(font.AtlasWidth(), font.AtlasHeight(), font.AtlasPixels().data());
+      l.version = font.AtlasVersion();
+    }
+    return l.texture.get();
+  }
+  const int step = std::clamp(static_cast<int>(std::lround(2.0f * std::log2(std::max(screenPerBase, 1e-3f)))), -10, 6);
+  FontState::Level& l = st.levels[step];
+  if (l.version != font.AtlasVersion()) {
+    const float k = std::exp2(static_cast<float>(step) * 0.5f) * font.SdfUnitsToBasePixels();
+    const float edge = Font::SdfEdgeValue();
+    const auto& src = font.AtlasPixels();
+    std::vector<uint8_t> cov(src.size());
+    uint8_t table[256];
+    for (int i = 0; i < 256; ++i)
+      table[i] = static_cast<uint8_t>(std::lround(std::clamp((i / 255.0f - edge) * k + 0.5f, 0.0f, 1.0f) * 255.0f));
+    for (size_t i = 0; i < src.size(); ++i) cov[i] = table[src[i]];
+    if (!l.texture) l.texture = Texture::FromR8(font.AtlasWidth(), font.AtlasHeight(), cov.data(), {}, font.Name());
+    else l.texture->UpdateR8(font.AtlasWidth(), font.AtlasHeight(), cov.data());
+    l.version = font.AtlasVersion();
+  }
+  return l.texture.get();
+}
+
+}  // namespace
+
+Font* UIFont::Get(bool bold) {
+  FontState& st = State(bold);
+  if (!st.tried) {
+    st.tried = true;
+    const std::string path = Resources::FilePath(bold ? "Fonts/DejaVuSans-Bold" : "Fonts/DejaVuSans", ".ttf");
+    st.font = Font::LoadFromFile(path);
+    if (!st.font) Debug::LogWarning("UI font " + path + " did not load; texts stay empty (is the assets root right?)");
+  }
+  return st.font.get();
+}
+
+void UIFont::Reset() {
+  for (bool b : {false, true}) {
+    State(b).font.reset();
+    State(b).levels.clear();
+    State(b).tried = false;
+  }
+}
+
+bool Text::LayoutFor(Vector2 size) {
+  Font* font = UIFont::Get(bold);
+  if (!font) {
+    layout_ = {};
+    return false;
+  }
+  if (laidText_ == text && laidSize_ == fontSize && laidRect_ == size && laidAlign_ == alignment && laidBold_ == bold &&
+      laidWrap_ == wrap && laidOverflow_ == overflow && laidSpacing_ == lineSpacing && laidAtlas_ == font->AtlasVersion())
+    return true;
+  TextLayoutSettings s;
+  s.fontSize = fontSize;
+  s.width = size.x;
+  s.height = size.y;
+  const int a = static_cast<int>(alignment);
+  s.alignH = static_cast<TextAlignH>(a % 3);
+  s.alignV = static_cast<TextAlignV>(a / 3);
+  s.wrap = wrap;
+  s.overflow = overflow;
+  s.lineSpacing = lineSpacing;
+  TextLayout::Layout(*font, text, s, layout_);
+  laidText_ = text;
+  laidSize_ = fontSize;
+  laidRect_ = size;
+  laidAlign_ = alignment;
+  laidBold_ = bold;
+  laidWrap_ = wrap;
+  laidOverflow_ = overflow;
+  laidSpacing_ = lineSpacing;
+  // Laying out may bake glyphs and so move every UV: the atlas version after it is the one the
+  // quads belong to.
+  laidAtlas_ = font->AtlasVersion();
+  return true;
+}
+
+const TextLayoutResult& Text::Layout() {
+  LayoutFor(gameObject() ? RectTransform::NodeOf(gameObject()).size : Vector2(0.0f));
+  return layout_;
+}
+
+float Text::preferredWidth() { return Layout().width; }
+float Text::preferredHeight() { return Layout().height; }
+
+void Text::Prepare(const RectNode& node) { LayoutFor(node.size); }
+
+void Text::Draw(UIDrawContext& context, const RectNode& node) {
+  if (text.empty() || DrawColor().a <= 0.0f) return;
+  if (!LayoutFor(node.size) || layout_.quads.empty()) return;
+  Font* font = UIFont::Get(bold);
+  const Rect local = node.LocalRect();
+  const float screenPerBase = fontSize * std::max(std::fabs(node.scale.x), std::fabs(node.scale.y)) /
+                              font->Settings().basePixelSize;
+  const Texture* tex = CoverageTexture(*font, bold, screenPerBase);
+  const glm::vec4 colour = DrawColor();
+  std::vector<UIVertex> v;
+  v.reserve(layout_.quads.size() * 6);
+  for (const TextGlyphQuad& q : layout_.quads) {
+    const Vector2 a = node.LocalToScreen({local.xMin + q.x0, local.yMax - q.y1});
+    const Vector2 b = node.LocalToScreen({local.xMin + q.x1, local.yMax - q.y0});
+    // The layout's v runs down from the atlas's top row; the texture's runs up.
+    UIDrawContext::AddQuad(v, {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)},
+                           {q.u0, 1.0f - q.v1, q.u1, 1.0f - q.v0}, colour);
+  }
+  context.Emit(v, tex, UITextureMode::AlphaOnly);
+}
+
+void Text::Load(const nlohmann::json& entry, PrefabContext& context) {
+  LoadGraphic(entry, context);
+  context.Read(entry, "text", text);
+  context.Read(entry, "fontSize", fontSize);
+  context.Read(entry, "bold", bold);
+  context.Read(entry, "wrap", wrap);
+  context.Read(entry, "lineSpacing", lineSpacing);
+  std::string s;
+  if (context.Read(entry, "alignment", s)) {
+    static const char* kNames[] = {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter",
+                                   "MiddleRight", "LowerLeft", "LowerCenter", "LowerRight"};
+    auto it = std::find_if(std::begin(kNames), std::end(kNames), [&](const char* n) { return s == n; });
+    if (it == std::end(kNames)) context.Error("Text \"alignment\" must be UpperLeft … LowerRight, not \"" + s + "\"");
+    else alignment = static_cast<TextAnchor>(it - std::begin(kNames));
+  }
+  if (context.Read(entry, "overflow", s)) {
+    if (s == "overflow") overflow = TextOverflow::Overflow;
+    else if (s == "truncate") overflow = TextOverflow::Truncate;
+    else if (s == "ellipsis") overflow = TextOverflow::Ellipsis;
+    else context.Error("Text \"overflow\" must be \"overflow\", \"truncate\" or \"ellipsis\", not \"" + s + "\"");
+  }
+}
+
+}  // namespace engine::ui
