@@ -2,15 +2,22 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
 
 #include "GameSetup.hpp"
+#include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Core.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/RunSummary.hpp"
+#include "engine/platform/SdlEvents.hpp"
+#include "engine/render/GraphicsDevice.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/RenderSystem.hpp"
 
 namespace skid {
 namespace fs = std::filesystem;
@@ -47,6 +54,30 @@ bool BoundReached(const Options& o) {
   return false;
 }
 
+// The GL device for this run: a window to play in; for a screenshot a window when there is a
+// display and --headless was not given, else an offscreen EGL context of the requested size.
+std::unique_ptr<GraphicsDevice> OpenDevice(const Options& o, std::string& error) {
+  DeviceOptions d;
+  d.width = o.width;
+  d.height = o.height;
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  if (o.screenshot.empty() || (!o.headless && display)) {
+    d.kind = DeviceKind::Window;
+    if (auto dev = CreateGraphicsDevice(d, &error)) return dev;
+    if (o.screenshot.empty()) return nullptr;
+  }
+  d.kind = DeviceKind::Surfaceless;
+  return CreateGraphicsDevice(d, &error);
+}
+
+// Real frame time for a windowed frame, bounded so a stall (a dragged window) is one long frame.
+float FrameSeconds(std::chrono::steady_clock::time_point& last) {
+  const auto now = std::chrono::steady_clock::now();
+  const float dt = std::chrono::duration<float>(now - last).count();
+  last = now;
+  return std::min(dt, 0.25f);
+}
+
 }  // namespace
 
 int RunSession(const Options& o, const char* argv0) {
@@ -77,7 +108,40 @@ int RunSession(const Options& o, const char* argv0) {
   }
 
   const auto wallStart = std::chrono::steady_clock::now();
-  if (headless) {
+  const bool screenshot = !o.screenshot.empty();
+  std::unique_ptr<GraphicsDevice> device;
+  if (!headless || screenshot) {
+    std::string error;
+    device = OpenDevice(o, error);
+    if (!device) {
+      std::fprintf(stderr, "skidline: no GL device (%s); use --headless to run without one\n", error.c_str());
+      audio::SetOutput(nullptr);
+      engine.Shutdown();
+      return 1;
+    }
+    Debug::Log("renderer: " + device->Describe());
+    RenderSystem::Get().SetDevice(device.get());
+  }
+  int exitCode = 0;
+  if (screenshot) {
+    // Fixed 1/60 s frames so a screenshot of frame N is the same picture every time.
+    const int frames = o.frames > 0 ? o.frames : 1;
+    const bool window = device->Kind() == DeviceKind::Window;
+    for (int i = 0; i < frames && !Application::QuitRequested(); ++i) {
+      if (window) {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(device->Window(), &w, &h);
+        if (PollSdlEvents(w, h).quit) break;
+      }
+      if (i == frames - 1) RenderSystem::Get().CaptureNextFrame();
+      engine.Frame(1.0f / 60.0f);
+    }
+    const Image& shot = RenderSystem::Get().Captured();
+    if (shot.Empty() || !shot.SavePng(o.screenshot)) {
+      std::fprintf(stderr, "skidline: could not write the screenshot %s\n", o.screenshot.c_str());
+      exitCode = 1;
+    }
+  } else if (headless) {
     // Deterministic: a fixed frame time, as fast as the machine goes. Without a bound a headless
     // run would never end, so it stops after two minutes of game time.
     Options bounded = o;
@@ -88,17 +152,35 @@ int RunSession(const Options& o, const char* argv0) {
       if (bounded.frames < 0 && engine.Frames() > hardStop) break;  // time frozen for good
     }
   } else {
-    std::fprintf(stderr, "skidline: windowed play needs the renderer, which this build does not have yet; "
-                         "use --headless\n");
-    return 1;
+    // Windowed play: real frame time, paced to the target frame rate (vsync does most of it
+    // where the driver offers it; the sleep covers drivers that do not).
+    auto last = std::chrono::steady_clock::now();
+    auto next = last;
+    while (!BoundReached(o) && !Application::QuitRequested() && !engine.QuitRequested()) {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(device->Window(), &w, &h);
+      if (PollSdlEvents(w, h).quit) break;
+      engine.Frame(FrameSeconds(last));
+      const int fps = std::max(1, Application::targetFrameRate());
+      next += std::chrono::microseconds(1000000 / fps);
+      const auto now = std::chrono::steady_clock::now();
+      if (next > now) std::this_thread::sleep_until(next);
+      else next = now;  // late: do not try to catch up
+    }
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   PlayerPrefs::Save();
   auto summary = RunSummary::Build(wall);
   engine.Shutdown();
+  // GPU objects go while their context is still current.
+  RenderSystem::Get().SetDevice(nullptr);
+  RenderAssets::Clear();
+  ClearSharedMeshes();
+  device.reset();
+  audio::SetOutput(nullptr);
   if (headless) std::printf("%s\n", summary.dump().c_str());
-  return 0;
+  return exitCode;
 }
 
 }  // namespace skid
