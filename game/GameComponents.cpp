@@ -5,12 +5,14 @@
 #include "core/Global.hpp"
 #include "data/LoadData.hpp"
 #include "engine/core/Prefab.hpp"
+#include "track/TrackComponents.hpp"
 
 void RegisterGameComponents() {
   auto& r = engine::ComponentRegistry::Get();
   r.Register<GameManager>("GameManager");
   r.Register<AudioManager>("AudioManager");
   r.Register<LoadData>("LoadData");
+  RegisterTrackComponents();
 }
 
 void ApplyGameOptions(std::optional<unsigned> seed) {

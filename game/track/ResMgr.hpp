@@ -1,0 +1,26 @@
+#pragma once
+// The resource loader: loads a template by resource path and makes a new instance of it. Keeps
+// no cache of its own; every instance belongs to its caller.
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Resources.hpp"
+
+class ResMgr : public engine::Component {
+  SKID_COMPONENT(ResMgr)
+ public:
+  // Created on first use on an object "ResMgr" that survives scene reloads.
+  static ResMgr* Instance();
+
+  // A new instance of "Prefab/" + path, placed as stored, without parent; nullptr when missing.
+  engine::GameObject* LoadModel(const std::string& path);
+  // The same below "Prefab/Track3/".
+  engine::GameObject* LoadModel_Track(const std::string& path);
+  // A new instance of a template; nullptr when there is none.
+  engine::GameObject* SpawnModel(const std::shared_ptr<const engine::Prefab>& go);
+  engine::GameObject* SpawnModel(engine::GameObject* go);
+
+  void OnDestroy() override;
+};

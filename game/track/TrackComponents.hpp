@@ -1,0 +1,3 @@
+#pragma once
+// Adds the track's component types to the prefab factory: TrackSpawn, CurveTrackInfo, ResMgr.
+void RegisterTrackComponents();

@@ -1,0 +1,27 @@
+#include "ui/level/CheckPointPanel.hpp"
+
+#include "engine/core/Transform.hpp"
+
+namespace {
+engine::Ref<CheckPointPanel> g_instance;
+}
+
+CheckPointPanel* CheckPointPanel::Instance() { return g_instance.Get(); }
+
+void CheckPointPanel::Awake() {
+  g_instance = this;
+  heartParentObj = engine::GameObject::Find("HeartParentObj");
+}
+
+void CheckPointPanel::OnDestroy() {
+  if (g_instance.Get() == this) g_instance.Reset();
+}
+
+void CheckPointPanel::HeartDestory() {
+  // The holder may come into the scene after the panel.
+  if (!heartParentObj) heartParentObj = engine::GameObject::Find("HeartParentObj");
+  engine::GameObject* holder = heartParentObj.Get();
+  if (!holder) return;
+  engine::Transform* t = holder->transform();
+  for (int i = 0; i < t->childCount(); ++i) engine::Destroy(t->GetChild(i)->gameObject());
+}

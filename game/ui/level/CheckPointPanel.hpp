@@ -1,0 +1,20 @@
+#pragma once
+// The level list screen. For now only the duty the track generator relies on: clearing the
+// hearts laid on a level whenever the track is torn down.
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+
+class CheckPointPanel : public engine::Component {
+  SKID_COMPONENT(CheckPointPanel)
+ public:
+  static CheckPointPanel* Instance();
+
+  // The holder of the level's heart pick-ups, the object named "HeartParentObj".
+  engine::Ref<engine::GameObject> heartParentObj;
+
+  // Destroys every child of the heart holder.
+  void HeartDestory();
+
+  void Awake() override;
+  void OnDestroy() override;
+};
