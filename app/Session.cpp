@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "GameSetup.hpp"
+#include "car/Autopilot.hpp"
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Core.hpp"
 #include "engine/platform/Application.hpp"
@@ -106,6 +107,8 @@ int RunSession(const Options& o, const char* argv0) {
     std::fprintf(stderr, "skidline: the scene \"Game\" could not be loaded from %s/Scenes\n", Resources::Root().c_str());
     return 1;
   }
+  if (!o.autoplay.empty())
+    Autopilot::Install(o.autoplay == "weak" ? Autopilot::Skill::Weak : Autopilot::Skill::Good, o.seed.value_or(1));
 
   const auto wallStart = std::chrono::steady_clock::now();
   const bool screenshot = !o.screenshot.empty();

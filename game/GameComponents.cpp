@@ -5,6 +5,7 @@
 #include "core/Global.hpp"
 #include "data/LoadData.hpp"
 #include "engine/core/Prefab.hpp"
+#include "car/CarComponents.hpp"
 #include "track/TrackComponents.hpp"
 
 void RegisterGameComponents() {
@@ -13,6 +14,7 @@ void RegisterGameComponents() {
   r.Register<AudioManager>("AudioManager");
   r.Register<LoadData>("LoadData");
   RegisterTrackComponents();
+  RegisterCarComponents();
 }
 
 void ApplyGameOptions(std::optional<unsigned> seed) {

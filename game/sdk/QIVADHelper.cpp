@@ -1,0 +1,6 @@
+#include "sdk/QIVADHelper.hpp"
+
+QIVADHelper* QIVADHelper::Instance() {
+  static QIVADHelper helper;
+  return &helper;
+}

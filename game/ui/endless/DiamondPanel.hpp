@@ -1,0 +1,36 @@
+#pragma once
+// The diamond counter, its sparkle, and the three steering hints whose showing freezes time.
+#include <string>
+
+#include "engine/core/Core.hpp"
+
+namespace engine {
+class ParticleSystem;
+}
+
+class DiamondPanel : public engine::Component {
+  SKID_COMPONENT(DiamondPanel)
+ public:
+  static DiamondPanel* Instance();
+  void Load(const nlohmann::json& entry, engine::PrefabContext& context) override;
+  void Awake() override;
+  void Start() override { Initialize(); }
+  void OnDestroy() override;
+
+  void Initialize();
+  void ChangeDiamondText();
+  void OnUIDiamondEffectShow();
+  void OnSetTapAndHoloTextActive(bool active);
+  void OnSetKeepHoloingTextActive(bool active);
+  void OnSetReleaseNowTextActive(bool active);
+
+  engine::Ref<engine::ParticleSystem> DiamondEffect;
+  engine::Ref<engine::GameObject> TapAndHolo_Obj, KeepHoloing_Obj, ReleaseNow_Obj;
+
+  // What the screen shows (read by the autopilot like a player reads the hints).
+  std::string diamondShown;
+  bool tapAndHoloShown = false, keepHoloingShown = false, releaseNowShown = false;
+
+ private:
+  void SetHint(engine::Ref<engine::GameObject>& obj, bool& shown, bool active, const char* name);
+};

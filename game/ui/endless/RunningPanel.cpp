@@ -1,0 +1,143 @@
+#include "ui/endless/RunningPanel.hpp"
+
+#include "audio/AudioManager.hpp"
+#include "car/CameraFollowScript.hpp"
+#include "car/CarTrackLink.hpp"
+#include "core/Global.hpp"
+#include "core/PrefsTags.hpp"
+#include "effects/QiDianEffect.hpp"
+#include "engine/render/ParticleSystem.hpp"
+
+using namespace engine;
+
+namespace {
+RunningPanel* g_instance = nullptr;
+
+void Sound(const std::string& name) {
+  if (AudioManager* a = AudioManager::Instance()) a->PlaySound(name);
+}
+
+// Particle system on child `i` of the car model's effects group (child 1).
+ParticleSystem* CarEffect(int i) {
+  GameObject* car = Global::Instance()->CurCarObj.Get();
+  if (!car || car->transform()->childCount() < 2) return nullptr;
+  Transform* fx = car->transform()->GetChild(1);
+  if (i >= fx->childCount()) return nullptr;
+  return fx->GetChild(i)->gameObject()->GetComponent<ParticleSystem>();
+}
+
+ParticleSystem* ChildSystem(Transform* t, int i) {
+  if (!t || i >= t->childCount()) return nullptr;
+  return t->GetChild(i)->gameObject()->GetComponent<ParticleSystem>();
+}
+}  // namespace
+
+RunningPanel* RunningPanel::Instance() { return g_instance; }
+void RunningPanel::Awake() { g_instance = this; }
+void RunningPanel::OnDestroy() {
+  if (g_instance == this) g_instance = nullptr;
+}
+void RunningPanel::Start() { OnSetRunningPanelActive(false); }
+
+void RunningPanel::OnSetRunningPanelActive(bool active) {
+  Transform* self = transform();
+  if (self->childCount() > 0) self->GetChild(0)->gameObject()->SetActive(active);
+  if (active) {
+    scoreVisible = false;
+    self->SetLocalPosition(Vector3(0.0f));
+    OnChangeBestScoreText();
+    ChangeScoreText();
+    StartCoroutine(CountDown());
+  } else {
+    self->SetLocalPosition(Vector3(9999.0f));
+  }
+}
+
+void RunningPanel::OnChangeBestScoreText() {
+  bestScoreShown = std::to_string(PlayerPrefs::GetInt(PrefsTags::bestScore));
+}
+
+void RunningPanel::ChangeScoreText() { scoreShown = std::to_string(Global::Instance()->Score); }
+
+void RunningPanel::ChangeComboText() {
+  if (Global::Instance()->Combo <= 0) return;
+  if (GameObject* pop = CarTrackLink::LoadModel("UI/Combo")) {
+    pop->transform()->SetParent(transform(), false);
+    pop->transform()->SetLocalPosition(Vector3(0.0f, -92.0f, 0.0f));
+  }
+}
+
+void RunningPanel::OnShowNewBestScore() {
+  if (GameObject* b = CarTrackLink::LoadModel("UI/NewBestScoreImage")) {
+    b->transform()->SetParent(transform(), false);
+    b->transform()->SetLocalPosition(Vector3(0.0f, 594.0f, 0.0f));
+  }
+  Sound("22_分步通关界面Game Win Orchestra 2 (3)");
+}
+
+void RunningPanel::OnShowLevelUp() {
+  if (GameObject* b = CarTrackLink::LoadModel("UI/LevelUpImage")) {
+    b->transform()->SetParent(transform(), false);
+    b->transform()->SetLocalPosition(Vector3(0.0f, 594.0f, 0.0f));
+  }
+}
+
+void RunningPanel::SpawnCountDownText(int num) {
+  ++countDownsShown;
+  Debug::Log("countdown " + (num == 0 ? std::string("go") : std::to_string(num)));
+  if (GameObject* t = CarTrackLink::LoadModel("UI/CountDownText")) {
+    t->transform()->SetParent(transform(), false);
+    t->transform()->SetLocalPosition(Vector3(0.0f, 304.0f, 0.0f));
+  }
+}
+
+Routine RunningPanel::CountDown() {
+  StopAllEffectShow();
+  if (CameraFollowScript* cam = CameraFollowScript::Instance()) cam->ChangeCameraView();
+  co_await WaitForSeconds(0.5f);
+  SpawnCountDownText(3);
+  Sound("9_倒计时Hollow Bell Notification");
+  if (QiDianEffect* q = QiDianEffect::Instance()) q->OnXiaoBaiEffectShow(0);
+  co_await WaitForSeconds(1.0f);
+  SpawnCountDownText(2);
+  Sound("9_倒计时Hollow Bell Notification");
+  if (QiDianEffect* q = QiDianEffect::Instance()) q->OnDaBaiEffectShow(0);
+  CarStartEffectShow();
+  co_await WaitForSeconds(1.0f);
+  SpawnCountDownText(1);
+  Sound("9_倒计时Hollow Bell Notification");
+  if (QiDianEffect* q = QiDianEffect::Instance()) q->OnJiGuangEffectShowe(0);
+  if (AudioManager* a = AudioManager::Instance())
+    a->OnMyStopBGM("28_背景音loopDistant Creepy Wind (4)", [] {
+      if (AudioManager* m = AudioManager::Instance()) m->OnMyPlayBGM("Space Drop - Full Loop", nullptr);
+    });
+  co_await WaitForSeconds(1.0f);
+  Global::Instance()->IsStartGame = true;
+  Global::Instance()->IsChangeCameraView = false;
+  Sound("15_2倒计时后车出发Trailer Air Rise");
+  scoreVisible = true;
+  CarRunningEffectShow();
+}
+
+void RunningPanel::CarStartEffectShow() {
+  if (!Global::Instance()->CurCarObj) return;
+  if (ParticleSystem* p = CarEffect(1)) p->Play();
+  if (ParticleSystem* p = CarEffect(2)) p->Play();
+  Sound("16_机器改装Wav_MovementMechanism7 (15)");
+}
+
+void RunningPanel::CarRunningEffectShow() {
+  GameObject* car = Global::Instance()->CurCarObj.Get();
+  if (!car) return;
+  if (ParticleSystem* p = CarEffect(3)) p->Play();
+  if (car->transform()->childCount() < 2 || car->transform()->GetChild(1)->childCount() < 3) return;
+  Transform* start = car->transform()->GetChild(1)->GetChild(2);
+  for (int i = 0; i < 2 && i < start->childCount(); ++i)
+    if (ParticleSystem* p = ChildSystem(start->GetChild(i), 0)) p->Stop();
+}
+
+void RunningPanel::StopAllEffectShow() {
+  if (!Global::Instance()->CurCarObj) return;
+  for (int i = 1; i <= 3; ++i)
+    if (ParticleSystem* p = CarEffect(i)) p->Stop();
+}

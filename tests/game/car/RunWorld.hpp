@@ -1,0 +1,107 @@
+#pragma once
+// The run's part of the game scene, built in process: the track generator with the generated
+// pieces, the car rig with its model, the run screens, the chase camera and the shipped data.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "audio/AudioManager.hpp"
+#include "car/Autopilot.hpp"
+#include "car/CameraFollowScript.hpp"
+#include "car/CarComponents.hpp"
+#include "car/CarControllTest.hpp"
+#include "car/CarTrackLink.hpp"
+#include "collection/CollectPanel.hpp"
+#include "core/GameManager.hpp"
+#include "core/Global.hpp"
+#include "data/LoadData.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Core.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/platform/Application.hpp"
+#include "engine/platform/RunSummary.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "track/TrackComponents.hpp"
+#include "track/TrackSpawn.hpp"
+
+namespace cartest {
+
+inline std::string AssetRoot() {
+  const char* env = std::getenv("SKID_ASSETS");
+  return env ? env : "assets";
+}
+
+class RunWorld : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    using namespace engine;
+    Debug::SetEcho(false);
+    Engine::Get().Init();
+    Time::timeScale = 1.0f;
+    Input::Reset();
+    Resources::SetRoot(AssetRoot());
+    RenderAssets::SetRoot(AssetRoot());
+    dataDir = std::filesystem::temp_directory_path() / ("skid_car_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    Application::SetPersistentDataPath(dataDir.string());
+    PlayerPrefs::Close();
+    PlayerPrefs::DeleteAll();
+    RegisterPhysicsComponents();
+    RegisterRenderComponents();
+    RegisterAudioComponents();
+    RegisterTrackComponents();
+    RegisterCarComponents();
+    CarTrackLink::Get() = CarTrackLink{};
+    CarControllTest::skidTrailsDetachedParentLeft.Reset();
+    CarControllTest::skidTrailsDetachedParentRight.Reset();
+    Global* g = Global::Instance();
+    g->IsStartGame = false;
+    g->CanStartGame = true;
+    g->Score = g->Combo = g->CurMaxCombo = g->EndlessPassCurveNum = g->ContinueTime = 0;
+    g->CurLevelNum = 0;
+    g->TrackNum = 1;
+    g->TrackDestoryNum = 0;
+    g->CurLevelCurveNum = -1;
+    g->IsStartTrackSplicing = false;
+    g->gameType = Global::GameType::EndlessMode;
+    g->piaoyiSoundsList.clear();
+    g->SetRandomSeed(11);
+
+    GameObject::Create("GameManager")->AddComponent<GameManager>();
+    GameObject::Create("AudioManager")->AddComponent<AudioManager>();
+    GameObject::Create("LoadData")->AddComponent<LoadData>(AssetRoot(), dataDir.string(), nullptr);
+    for (const char* p : {"Prefab/Track3/TrackSpawn", "Prefab/Scene/CarDireObj", "Prefab/Scene/CarRig",
+                          "Prefab/Scene/RunScreens"}) {
+      auto prefab = Resources::Load<Prefab>(p);
+      ASSERT_TRUE(prefab) << p << " missing below " << AssetRoot();
+      Instantiate(prefab);
+    }
+    GameObject* cam = GameObject::Create("Main Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<CameraFollowScript>();
+    Engine::Get().Frame(1.0f / 60.0f);  // Start of everything
+    ASSERT_TRUE(CarControllTest::Instance());
+    ASSERT_TRUE(TrackSpawn::Instance());
+    CollectPanel::Instance()->SpawnSelectCar(Global::SpawnSelectCarPlace::CarObj);
+  }
+  void TearDown() override {
+    engine::Engine::Get().Shutdown();
+    engine::RunSummary::ClearContributors();
+    engine::PlayerPrefs::Close();
+    engine::Time::timeScale = 1.0f;
+    engine::Debug::SetEcho(true);
+    std::filesystem::remove_all(dataDir);
+  }
+  static void Play(double seconds) {
+    const double end = engine::Time::time + seconds;
+    int guard = 0;
+    while (engine::Time::time < end && ++guard < 2000000) engine::Engine::Get().Frame(1.0f / 60.0f);
+  }
+  std::filesystem::path dataDir;
+};
+
+}  // namespace cartest
