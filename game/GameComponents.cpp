@@ -4,6 +4,7 @@
 #include "core/GameManager.hpp"
 #include "core/Global.hpp"
 #include "data/LoadData.hpp"
+#include "effects/EffectComponents.hpp"
 #include "engine/core/Prefab.hpp"
 #include "car/CarComponents.hpp"
 #include "track/TrackComponents.hpp"
@@ -15,6 +16,7 @@ void RegisterGameComponents() {
   r.Register<LoadData>("LoadData");
   RegisterTrackComponents();
   RegisterCarComponents();
+  RegisterEffectComponents();
 }
 
 void ApplyGameOptions(std::optional<unsigned> seed) {

@@ -10,6 +10,11 @@
 #include "ui/endless/DiamondPanel.hpp"
 #include "ui/endless/RunningPanel.hpp"
 #include "ui/endless/SettlementPanel.hpp"
+#include "ui/endless/StartPanel.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Selectable.hpp"
 
 using namespace engine;
 using TD = Global::TurnDirection;
@@ -49,6 +54,9 @@ void Autopilot::OnDestroy() {
 }
 
 Autopilot* Autopilot::Install(Skill skill, unsigned seed) {
+  // Its taps on the screens' buttons go through the UI events, starting from no press.
+  ui::EventSystem::Install();
+  ui::EventSystem::Get().Reset();
   GameObject* host = GameObject::Create("Autopilot");
   auto* a = host->AddComponent<Autopilot>();
   a->skill = skill;
@@ -72,28 +80,28 @@ Autopilot* Autopilot::Install(Skill skill, unsigned seed) {
 }
 
 void Autopilot::StartEndlessRunLikeHome() {
-  Global* g = Global::Instance();
-  if (g->IsStartGame) return;
-  AudioManager* audio = AudioManager::Instance();
-  if (audio) audio->PlaySound("5_车灯开启瞬间Select Robot 3 (5)");
-  g->IsChangeCameraView = true;
-  if (audio) {
-    audio->PlaySound("Loop Start");
-    audio->StopBGMusic();
+  if (StartPanel* home = StartPanel::Instance())
+    home->OnStartGameBtnClick();
+  else
+    Debug::LogWarning("Autopilot: no home screen to start a run from");
+}
+
+bool Autopilot::Tap(ui::Button* button) {
+  if (!button || !button->gameObject()->activeInHierarchy() || !button->IsInteractable()) {
+    lastButtonAt_ = Vector2(-1.0f);
+    return false;
   }
-  if (CarControllTest* car = CarControllTest::Instance()) car->leavingSkidTrail = false;
-  RunningPanel* running = RunningPanel::Instance();
-  if (running) running->OnSetRunningPanelActive(true);
-  g->Score = 0;
-  g->Combo = 0;
-  if (running) {
-    running->ChangeScoreText();
-    running->ChangeComboText();
-  }
-  g->CurMaxCombo = 0;
-  CarTrackLink::Get().TrackDestoryMethod(2);
-  g->EndlessPassCurveNum = 0;
-  CarTrackLink::Get().StartTrackSpawnMethod();
+  const ui::Rect r = ui::RectTransform::NodeOf(button->gameObject()).ScreenRect();
+  const Vector2 at = r.center();
+  const bool still = math::Distance(Vector3(at, 0.0f), Vector3(lastButtonAt_, 0.0f)) < 0.5f;
+  lastButtonAt_ = at;
+  const bool onScreen = at.x > 0 && at.y > 0 && at.x < ui::Screen::width && at.y < ui::Screen::height;
+  if (!still || !onScreen || r.height() < 4.0f) return false;
+  holding_ = true;
+  tapping_ = true;
+  tapAt_ = at;
+  Input::InjectPointer(true, at);
+  return true;
 }
 
 void Autopilot::Press(bool down) {
@@ -167,37 +175,53 @@ bool Autopilot::WantHold() {
 void Autopilot::Update() {
   Global* g = Global::Instance();
   const float dt = Time::unscaledDeltaTime;
+  if (tapping_) {  // the release half of a tap, where the press was
+    tapping_ = false;
+    holding_ = false;
+    Input::InjectPointer(false, tapAt_);
+    return;
+  }
+  if (startTapped_) {
+    startTapped_ = false;
+    StartPanel* home = StartPanel::Instance();
+    if (home && home->IsShown()) {  // the tap missed the button: try again
+      runActive_ = false;
+      --runs;
+    }
+  }
   ContinuePanel* revive = ContinuePanel::Instance();
   SettlementPanel* result = SettlementPanel::Instance();
   if (revive && revive->isOpen) {
     Press(false);
     screenTime_ += dt;
-    if (takeRevive && screenTime_ >= buttonDelay) {
-      screenTime_ = 0.0f;
-      revive->OnContinueBtnClick();
-    }
+    if (takeRevive && screenTime_ >= buttonDelay && Tap(revive->continueButton())) screenTime_ = 0.0f;
     return;
   }
   if (result && result->isOpen) {
     Press(false);
-    screenTime_ += dt;
-    if (autoRestart && screenTime_ >= buttonDelay) {
-      screenTime_ = 0.0f;
+    if (runActive_) {  // the run's score is final once its result is up
       scoreOfEndedRuns += g->Score;
       runActive_ = false;
-      result->RestartGameMethod();
     }
+    screenTime_ += dt;
+    if (autoRestart && screenTime_ >= buttonDelay && Tap(result->restartButton())) screenTime_ = 0.0f;
     return;
   }
   screenTime_ = 0.0f;
   if (!runActive_ && !g->IsStartGame) {
     Press(false);
-    runActive_ = true;
-    ++runs;
-    if (startRun)
+    if (startRun) {
+      runActive_ = true;
+      ++runs;
       startRun();
-    else
-      StartEndlessRunLikeHome();
+      return;
+    }
+    StartPanel* home = StartPanel::Instance();
+    if (home && home->IsShown() && Tap(home->startButton())) {
+      runActive_ = true;
+      startTapped_ = true;
+      ++runs;
+    }
     return;
   }
   Press(WantHold());

@@ -10,6 +10,10 @@
 
 #include "engine/core/Core.hpp"
 
+namespace engine::ui {
+class Button;
+}
+
 class Autopilot : public engine::Component {
   SKID_COMPONENT(Autopilot)
  public:
@@ -24,14 +28,14 @@ class Autopilot : public engine::Component {
   bool autoRestart = true;  // press restart on the result and start the next run
   float buttonDelay = 1.0f; // seconds a player takes to press a button on a screen
   bool steering = true;     // false: never holds (the car runs into the first curve's wall)
-  // Starts an endless run the way the home screen's start button does; replaced by a tap on that
-  // button once the home screen is in the scene.
+  // Set by tests that start their own runs; otherwise the driver taps the home screen's start.
   std::function<void()> startRun;
 
   int runs = 0;
   int scoreOfEndedRuns = 0;
   bool holding() const { return holding_; }
 
+  // The home screen's start routine, for callers that start runs themselves.
   static void StartEndlessRunLikeHome();
 
   void Load(const nlohmann::json& entry, engine::PrefabContext& context) override;
@@ -42,11 +46,18 @@ class Autopilot : public engine::Component {
  private:
   bool WantHold();
   void Press(bool down);
+  // Taps a button where it is drawn: pressed this frame, released the next. False while the
+  // button is not on screen or not at rest yet (still sliding or folding in).
+  bool Tap(engine::ui::Button* button);
   void NewCurve();
 
   bool holding_ = false;
   bool runActive_ = false;
   float screenTime_ = 0.0f;   // how long the current screen has been up
+  bool tapping_ = false;      // a tap's press is down; released next frame
+  bool startTapped_ = false;  // the last tap was on start: see whether it took
+  engine::Vector2 tapAt_{0.0f};
+  engine::Vector2 lastButtonAt_{-1.0f};
   engine::Ref<engine::GameObject> curve_;  // turn point of the curve being planned
   // Per-curve plan of the weak driver.
   float holdAngle_ = 88.0f;

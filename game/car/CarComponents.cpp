@@ -11,9 +11,11 @@
 #include "ui/endless/DiamondPanel.hpp"
 #include "ui/endless/RunningPanel.hpp"
 #include "ui/endless/SettlementPanel.hpp"
+#include "ui/ScreenComponents.hpp"
 #include "ui/level/CheckPointPanels.hpp"
 
 void RegisterCarComponents() {
+  RegisterScreenComponents();
   auto& r = engine::ComponentRegistry::Get();
   r.Register<CarControllTest>("CarControllTest");
   r.Register<CameraFollowScript>("CameraFollowScript");

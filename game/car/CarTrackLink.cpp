@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "core/GameManager.hpp"
 #include "engine/core/Core.hpp"
 #include "track/CurveTrackInfo.hpp"
 #include "track/ResMgr.hpp"
@@ -66,7 +67,12 @@ void CarTrackLink::OnSetStartTrackActive(bool active) const {
     Missing("TrackSpawn.OnSetStartTrackActive");
 }
 void CarTrackLink::OnChangeNumScale(engine::GameObject* numSign) const {
-  if (onChangeNumScale) onChangeNumScale(numSign); else Missing("GameManager.OnChangeNumScale");
+  if (onChangeNumScale)
+    onChangeNumScale(numSign);
+  else if (GameManager* gm = GameManager::Instance())
+    gm->OnChangeNumScale(numSign);
+  else
+    Missing("GameManager.OnChangeNumScale");
 }
 
 engine::GameObject* CarTrackLink::LoadModel(const std::string& path) {

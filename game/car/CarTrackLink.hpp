@@ -1,6 +1,6 @@
 #pragma once
 // The car's calls into the track generator, the curve pieces and the number signs. Each goes to
-// the real class (TrackSpawn, CurveTrackInfo, ResMgr) unless a hook replaces it (tests, tools).
+// the real class (TrackSpawn, CurveTrackInfo, ResMgr, GameManager) unless a hook replaces it (tests, tools).
 // A call with neither logs once per name, so none vanishes silently.
 #include <functional>
 #include <string>

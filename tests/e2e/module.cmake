@@ -5,3 +5,14 @@ if(TARGET skidline)
   add_dependencies(test_e2e skidline)
   target_compile_definitions(test_e2e PRIVATE SKIDLINE_EXE="$<TARGET_FILE:skidline>")
 endif()
+
+# Whole runs in the real scene, in process, driven by input only.
+if(TARGET game)
+  file(GLOB e2e_scene_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scene/*Test.cpp)
+  skid_test(NAME test_e2e_scene SOURCES ${e2e_scene_tests}
+            DEPS game engine_physics engine_render engine_audio engine_ui)
+  target_include_directories(test_e2e_scene PRIVATE ${CMAKE_CURRENT_LIST_DIR}/scene)
+  if(TARGET copy_assets)
+    add_dependencies(test_e2e_scene copy_assets)
+  endif()
+endif()

@@ -436,8 +436,8 @@ J CurvePiece(const std::string& name, float angle, TurnSide side, Form form) {
     AddComponent(sw, BandTrigger(path, a1 - Deg2Len(kSwingWindowDegrees), a1 - kEndGap, at, exitYaw, true, true));
     AddChild(root, sw);
   }
-  // 8: score point, last along the line.
-  AddChild(root, Trigger("ScorePoint", path, a1 - Deg2Len(kScoreWindowDegrees), a1 - kEndGap, !loop));
+  // 8: score point, after the release window has opened.
+  AddChild(root, Trigger("ScorePoint", path, a1 - Deg2Len(kScoreWindowStartDegrees), a1 - Deg2Len(kScoreWindowEndDegrees), !loop));
 
   AddColliders(root, l);
   return root;
@@ -532,6 +532,69 @@ J StartPiece() {
   return root;
 }
 
+// The start line's lights, driven by the game's start-line effect: six light bars (0-3 stand
+// beside the gate and grow up their y, 4 and 5 lie along the road and grow along their z), a
+// laser across the gate (grows along its y, turned to run across the road), small lamps and two
+// glows. The bars are modelled at a hundredth: the effect scales them between 0 and 100.
+J StartLineLights() {
+  constexpr float kGateZ = 2.1f;  // along the start piece, just ahead of the car
+  constexpr float kBarX = kHalfRoad + kWallThickness + 0.1f;
+  J root = Node("QiDianLights");
+  auto box = [](const glm::vec3& size, const glm::vec3& centre) {
+    J m;
+    m["builder"] = "box";
+    m["size"] = Vec(size);
+    m["centre"] = Vec(centre);
+    return m;
+  };
+  auto flat = [](float w, float l) {
+    J m;
+    m["builder"] = "spriteQuad";
+    m["plane"] = "xz";
+    m["size"] = J::array({w, l});
+    return m;
+  };
+  const float postH = 0.009f, postW = 0.0006f;  // 0.9 tall, 0.06 wide at full size
+  const glm::vec3 posts[4] = {{-kBarX, 0.0f, kGateZ - 0.35f}, {-kBarX, 0.0f, kGateZ + 0.35f},
+                              {kBarX, 0.0f, kGateZ - 0.35f}, {kBarX, 0.0f, kGateZ + 0.35f}};
+  for (int i = 0; i < 4; ++i) {
+    J bar = Node("DaBai" + std::to_string(i), posts[i]);
+    SetScale(bar, {100.0f, 0.0f, 100.0f});
+    AddComponent(bar, MeshRenderer(box({postW, postH, postW}, {0.0f, postH * 0.5f, 0.0f}), "dabai_Mat"));
+    AddChild(root, bar);
+  }
+  const float stripL = 0.036f;  // 3.6 long at full size
+  for (int i = 0; i < 2; ++i) {
+    J bar = Node("DaBai" + std::to_string(4 + i), {i == 0 ? -kBarX - 0.35f : kBarX + 0.35f, 0.0f, 0.2f});
+    SetScale(bar, {100.0f, 100.0f, 0.0f});
+    AddComponent(bar, MeshRenderer(box({0.0005f, 0.0002f, stripL}, {0.0f, 0.0001f, stripL * 0.5f}), "dabai_Mat"));
+    AddChild(root, bar);
+  }
+  {
+    J laser = Node("JiGuang", {0.0f, 0.4f, kGateZ});
+    SetRotation(laser, {0.0f, 0.0f, 90.0f});
+    SetScale(laser, {100.0f, 0.0f, 100.0f});
+    AddComponent(laser, MeshRenderer(box({0.0004f, 2.0f * kBarX / 100.0f, 0.0004f}, glm::vec3(0.0f)), "languang_b_Mat"));
+    AddChild(root, laser);
+  }
+  for (int side = -1; side <= 1; side += 2)
+    for (int k = 0; k < 4; ++k) {
+      J lamp = Node(std::string("XiaoBai") + (side < 0 ? "L" : "R") + std::to_string(k),
+                    {side * kBarX, kWallHeight, 0.4f + 0.3f * k});
+      AddComponent(lamp, MeshRenderer(box({0.07f, 0.05f, 0.07f}, {0.0f, 0.025f, 0.0f}), "xiaobai_Mat"));
+      AddChild(root, lamp);
+    }
+  J line = Node("StartLineGlow", {0.0f, 0.012f, kGateZ});
+  AddComponent(line, MeshRenderer(flat(kRoadWidth, 0.14f), "baiguang_c_Mat"));
+  AddChild(root, line);
+  for (int side = -1; side <= 1; side += 2) {
+    J glow = Node(side < 0 ? "EdgeGlowL" : "EdgeGlowR", {side * (kBarX + 0.35f), 0.006f, kStartLength * 0.5f});
+    AddComponent(glow, MeshRenderer(flat(0.3f, kStartLength + 1.0f), "languang_c_Mat"));
+    AddChild(root, glow);
+  }
+  return root;
+}
+
 // --------------------------------------------------------------- number signs, pick-ups
 
 // A digit stands turned half round so that a sign turned to face -z reads left to right for a
@@ -608,6 +671,9 @@ J GeneratorScene() {
   J start = StartPiece();
   start["transform"]["position"] = Vec(glm::vec3(0.0f, 0.0f, -1.5f));
   AddChild(group, start);
+  J lights = StartLineLights();
+  lights["transform"]["position"] = Vec(glm::vec3(0.0f, 0.0f, -1.5f));
+  AddChild(group, lights);
   AddChild(root, group);
   J ground = Node("Ground", {0.0f, -0.05f, 0.0f});
   J plane;
@@ -711,6 +777,12 @@ std::map<std::string, J> AllMaterials() {
     m["cull"] = "off";
     out["NewBestLine_Mat"] = m;
   }
+  // The start line's lights, in scheme 0's resting colours; the start-line effect drives them.
+  unlit("dabai_Mat", {5.0f / 255.0f, 32.0f / 255.0f, 53.0f / 255.0f, 1.0f}, "opaque");
+  unlit("xiaobai_Mat", {0.0f, 74.0f / 255.0f, 82.0f / 255.0f, 1.0f}, "opaque");
+  unlit("languang_b_Mat", {0.0f, 24.0f / 255.0f, 31.0f / 255.0f, 1.0f}, "additive");
+  unlit("languang_c_Mat", {0.0f, 66.0f / 255.0f, 75.0f / 255.0f, 1.0f}, "additive");
+  unlit("baiguang_c_Mat", {0.0f, 54.0f / 255.0f, 72.0f / 255.0f, 1.0f}, "additive");
   unlit("Heart_Mat", {1.0f, 0.25f, 0.45f, 1.0f}, "opaque");
   unlit("HeartGlow_Mat", {1.0f, 0.3f, 0.5f, 0.6f}, "additive");
   {

@@ -37,7 +37,10 @@ inline constexpr float kCombo2Fraction = 0.55f;
 // gives a swing, and past the road direction for the last 15 degrees.
 inline constexpr float kSwingWindowDegrees = 24.0f;
 inline constexpr float kSwingAnchorDegrees = 3.0f;  // swing point object (revive spot) before the end
-inline constexpr float kScoreWindowDegrees = 6.0f;
+// The score band ends well before the revive spot: a revived car stands there with half its
+// length (about 6 degrees of arc) reaching forward and back, and must not score the curve twice.
+inline constexpr float kScoreWindowStartDegrees = 17.0f;
+inline constexpr float kScoreWindowEndDegrees = 11.0f;
 inline constexpr float kNewBestWindowDegrees = 5.0f;
 inline constexpr float kEndGap = 0.02f;  // triggers stop this short of the next piece
 

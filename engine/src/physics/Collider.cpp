@@ -60,20 +60,40 @@ void BoxCollider::SyncShape(CollisionWorld& world, ColliderId id) {
 }
 
 void MeshCollider::Load(const nlohmann::json& entry, PrefabContext& context) {
-  std::vector<float> flat;
-  if (context.Read(entry, "vertices", flat)) {
-    if (flat.size() % 3 != 0) {
+  // Read straight from the JSON arrays: a road surface has hundreds of numbers and every piece
+  // laid reads them again.
+  auto numbersAt = [&](const char* key) -> const nlohmann::json* {
+    auto it = entry.find(key);
+    if (it == entry.end() || it->is_null()) return nullptr;
+    bool numbers = it->is_array();
+    if (numbers)
+      for (const auto& v : *it) numbers = numbers && v.is_number();
+    if (!numbers) {
+      context.Error(std::string("field \"") + key + "\" must be a list of numbers, got " + it->dump());
+      return nullptr;
+    }
+    return &*it;
+  };
+  if (const nlohmann::json* flat = numbersAt("vertices")) {
+    if (flat->size() % 3 != 0) {
       context.Error("\"vertices\" needs three numbers per vertex; ignored");
     } else {
       vertices.clear();
-      for (size_t i = 0; i < flat.size(); i += 3) vertices.emplace_back(flat[i], flat[i + 1], flat[i + 2]);
+      vertices.reserve(flat->size() / 3);
+      for (size_t i = 0; i < flat->size(); i += 3)
+        vertices.emplace_back((*flat)[i].get<float>(), (*flat)[i + 1].get<float>(), (*flat)[i + 2].get<float>());
     }
   }
-  std::vector<float> indices;
-  if (context.Read(entry, "triangles", indices)) {
+  if (const nlohmann::json* indices = numbersAt("triangles")) {
     triangles.clear();
-    for (float f : indices) {
-      if (f < 0.0f || f != std::floor(f)) {
+    triangles.reserve(indices->size());
+    for (const auto& v : *indices) {
+      if (v.is_number_unsigned()) {
+        triangles.push_back(v.get<std::uint32_t>());
+        continue;
+      }
+      const double f = v.get<double>();
+      if (f < 0.0 || f != std::floor(f)) {
         context.Error("\"triangles\" holds vertex indices (whole numbers from 0); ignored");
         triangles.clear();
         break;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <btBulletCollisionCommon.h>
@@ -33,6 +35,31 @@ std::uint64_t PairKey(ColliderId body, ColliderId other) {
   return (std::uint64_t{body} << 32) | other;
 }
 
+// A triangle surface built once for every collider with the same triangles at the same scale:
+// the pieces of one kind share it, so laying a track does not rebuild the same BVH over and
+// over. Bullet lets static objects share a shape.
+struct SharedMesh {
+  std::size_t hash = 0;
+  std::vector<glm::vec3> vertices;
+  std::vector<std::uint32_t> indices;
+  glm::vec3 scale{1.0f};
+  std::unique_ptr<btTriangleMesh> triangles;
+  std::unique_ptr<btBvhTriangleMeshShape> shape;
+};
+
+std::size_t HashBytes(const void* data, std::size_t size, std::size_t seed) {
+  std::size_t h = std::hash<std::string_view>{}(std::string_view(static_cast<const char*>(data), size));
+  return seed ^ (h + 0x9e3779b97f4a7c15ull + (seed << 6) + (seed >> 2));
+}
+
+std::size_t MeshHash(const std::vector<glm::vec3>& v, const std::vector<std::uint32_t>& i, const glm::vec3& scale) {
+  std::size_t h = HashBytes(v.data(), v.size() * sizeof(glm::vec3), 0);
+  h = HashBytes(i.data(), i.size() * sizeof(std::uint32_t), h);
+  return HashBytes(&scale, sizeof scale, h);
+}
+
+bool SameBytes(const void* a, const void* b, std::size_t n) { return n == 0 || std::memcmp(a, b, n) == 0; }
+
 struct Collider {
   ColliderId id = 0;
   bool isMesh = false;
@@ -42,8 +69,8 @@ struct Collider {
   glm::vec3 meshScale{1.0f};    // scale baked into the built mesh
   std::vector<glm::vec3> meshVertices;
   std::vector<std::uint32_t> meshIndices;
-  std::unique_ptr<btTriangleMesh> triangles;
-  std::unique_ptr<btCollisionShape> shape;
+  std::shared_ptr<SharedMesh> mesh;          // meshes
+  std::unique_ptr<btCollisionShape> shape;  // boxes
   std::unique_ptr<btCollisionObject> object;
   bool inWorld = false;
   bool dirty = false;
@@ -115,6 +142,9 @@ struct CollisionWorld::Impl {
   btCollisionWorld world{&dispatcher, &broadphase, &config};
 
   std::unordered_map<ColliderId, std::unique_ptr<Collider>> colliders;
+  // By MeshHash. Kept when their last collider goes: the next level lays the same pieces again.
+  std::unordered_multimap<std::size_t, std::shared_ptr<SharedMesh>> meshes;
+  static constexpr std::size_t kIdleMeshesKept = 64;
   std::vector<Collider*> dirty;
   std::vector<Overlap> found;     // this step, sorted, may repeat a key (one per manifold)
   std::vector<Overlap> current;   // this step, one per key
@@ -170,21 +200,45 @@ struct CollisionWorld::Impl {
     bool wasIn = c.inWorld;
     RemoveFromWorld(c);
     if (c.isMesh) {
-      auto triangles = std::make_unique<btTriangleMesh>(true, false);
-      for (size_t i = 0; i + 2 < c.meshIndices.size(); i += 3) {
-        triangles->addTriangle(ToBt(c.meshVertices[c.meshIndices[i]] * c.pose.scale),
-                               ToBt(c.meshVertices[c.meshIndices[i + 1]] * c.pose.scale),
-                               ToBt(c.meshVertices[c.meshIndices[i + 2]] * c.pose.scale));
-      }
-      c.shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
-      c.triangles = std::move(triangles);
+      c.mesh = MeshShape(c.meshVertices, c.meshIndices, c.pose.scale);
       c.meshScale = c.pose.scale;
+      c.object->setCollisionShape(c.mesh->shape.get());
     } else {
       c.halfExtents = c.WantedHalfExtents();
       c.shape = std::make_unique<btBoxShape>(ToBt(c.halfExtents));
+      c.object->setCollisionShape(c.shape.get());
     }
-    c.object->setCollisionShape(c.shape.get());
     if (wasIn) AddToWorld(c);
+  }
+
+  // The shared surface for these triangles at this scale, built on first use.
+  std::shared_ptr<SharedMesh> MeshShape(const std::vector<glm::vec3>& v, const std::vector<std::uint32_t>& idx,
+                                        const glm::vec3& scale) {
+    const std::size_t h = MeshHash(v, idx, scale);
+    auto range = meshes.equal_range(h);
+    for (auto it = range.first; it != range.second; ++it) {
+      const std::shared_ptr<SharedMesh>& m = it->second;
+      if (m->scale == scale && m->vertices.size() == v.size() && m->indices.size() == idx.size() &&
+          SameBytes(m->vertices.data(), v.data(), v.size() * sizeof(glm::vec3)) &&
+          SameBytes(m->indices.data(), idx.data(), idx.size() * sizeof(std::uint32_t)))
+        return m;
+    }
+    if (meshes.size() >= kIdleMeshesKept) {
+      // Forget the surfaces no collider uses any more (one-off meshes must not pile up).
+      for (auto it = meshes.begin(); it != meshes.end();) it = it->second.use_count() == 1 ? meshes.erase(it) : std::next(it);
+    }
+    auto m = std::make_shared<SharedMesh>();
+    m->hash = h;
+    m->vertices = v;
+    m->indices = idx;
+    m->scale = scale;
+    m->triangles = std::make_unique<btTriangleMesh>(true, false);
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+      m->triangles->addTriangle(ToBt(v[idx[i]] * scale), ToBt(v[idx[i + 1]] * scale), ToBt(v[idx[i + 2]] * scale));
+    }
+    m->shape = std::make_unique<btBvhTriangleMeshShape>(m->triangles.get(), true);
+    meshes.emplace(h, m);
+    return m;
   }
 
   bool ShapeOutdated(const Collider& c) const {

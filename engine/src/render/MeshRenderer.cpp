@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.hpp"
 
-#include <map>
+#include <functional>
+#include <unordered_map>
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
@@ -12,22 +13,30 @@
 namespace engine {
 
 namespace {
-// Builder meshes by their parameters' text: every piece of one kind shares one mesh.
-std::map<std::string, std::shared_ptr<Mesh>>& MeshCache() {
-  static std::map<std::string, std::shared_ptr<Mesh>> cache;
+// Builder meshes by their parameters: every piece of one kind shares one mesh. Found by a hash
+// of the parameters and confirmed by comparing them, which is much cheaper than writing them out
+// as text for every renderer of every piece laid.
+struct CachedMesh {
+  nlohmann::json params;
+  std::shared_ptr<Mesh> mesh;
+};
+std::unordered_multimap<std::size_t, CachedMesh>& MeshCache() {
+  static std::unordered_multimap<std::size_t, CachedMesh> cache;
   return cache;
 }
 }  // namespace
 
 std::shared_ptr<Mesh> SharedBuilderMesh(const nlohmann::json& params) {
   if (!params.is_object() || !params.contains("builder") || !params["builder"].is_string()) return nullptr;
-  const std::string key = params.dump();
+  const std::size_t key = std::hash<nlohmann::json>{}(params);
   auto& cache = MeshCache();
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  auto range = cache.equal_range(key);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second.params == params) return it->second.mesh;
   MeshData data;
   if (!BuildMesh(params["builder"].get<std::string>(), params, data)) return nullptr;
   auto mesh = std::make_shared<Mesh>(std::move(data));
-  cache[key] = mesh;
+  cache.emplace(key, CachedMesh{params, mesh});
   return mesh;
 }
 

@@ -1,9 +1,16 @@
 #include "ui/endless/ContinuePanel.hpp"
 
+#include <algorithm>
+
 #include "audio/AudioManager.hpp"
 #include "car/CarControllTest.hpp"
 #include "core/Global.hpp"
 #include "core/PrefsTags.hpp"
+#include "engine/ui/Animation.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Text.hpp"
+#include "ui/UIEffect.hpp"
 #include "ui/endless/RunningPanel.hpp"
 #include "ui/endless/SettlementPanel.hpp"
 
@@ -11,10 +18,35 @@ using namespace engine;
 
 namespace {
 ContinuePanel* g_instance = nullptr;
+
+template <class T>
+T* Part(Transform* root, const char* path) {
+  Transform* t = root->Find(path);
+  return t ? t->gameObject()->GetComponent<T>() : nullptr;
 }
 
+constexpr int kOfferSeconds = 10;
+}  // namespace
+
 ContinuePanel* ContinuePanel::Instance() { return g_instance; }
-void ContinuePanel::Awake() { g_instance = this; }
+void ContinuePanel::Awake() {
+  g_instance = this;
+  RegisterMessage("PanelCloseEndMethod", [this](const std::any& go) { PanelCloseEndMethod(UIEffect::PanelOf(go)); });
+}
+
+void ContinuePanel::Start() {
+  Transform* t = transform();
+  scoreText = Part<ui::Text>(t, "SetActive/ScoreText");
+  bestScoreText = Part<ui::Text>(t, "SetActive/BestScoreBG/Text");
+  continueBtn = Part<ui::Button>(t, "SetActive/ContinueButton");
+  noThanksBtn = Part<ui::Button>(t, "SetActive/NoThanksButton");
+  countDownBG = Part<ui::Image>(t, "SetActive/ContinueButton/CountDownBG");
+  countDownAnimation = Part<ui::Animation>(t, "SetActive/ContinueButton/CountDownBG");
+  secondsText = Part<ui::Text>(t, "SetActive/ContinueButton/CountDownBG/SecondsText");
+  if (ui::Button* b = continueBtn.Get()) b->onClick.AddListener([this] { OnContinueBtnClick(); });
+  if (ui::Button* b = noThanksBtn.Get()) b->onClick.AddListener([this] { OnNoThanksBtnClick(); });
+  OnSetContinuePanelActive(false);
+}
 void ContinuePanel::OnDestroy() {
   if (g_instance == this) g_instance = nullptr;
 }
@@ -22,19 +54,29 @@ void ContinuePanel::OnDestroy() {
 void ContinuePanel::OnSetContinuePanelActive(bool active) {
   if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(active);
   isOpen = active;
+  UIEffect* effect = UIEffect::Instance();
   if (active) {
-    transform()->SetLocalPosition(Vector3(0.0f));
+    if (effect)
+      effect->OnPanelFoldShowEffect(gameObject());
+    else
+      transform()->SetLocalPosition(Vector3(0.0f));
     ChangeScore();
     StartCoroutine(CountDownEffect());
+  } else if (effect) {
+    effect->OnPanelFoldCloseEffect(gameObject());
   } else {
-    PanelCloseEndMethod();  // the fold transition comes with the UI toolkit
+    PanelCloseEndMethod(gameObject());
   }
 }
 
-void ContinuePanel::PanelCloseEndMethod() {
-  if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(false);
-  transform()->SetLocalPosition(Vector3(9999.0f));
+void ContinuePanel::PanelCloseEndMethod(GameObject* go) {
+  UIEffect::PanelCloseEndMethod(go ? go : gameObject());
+  StopAllEffect();
+}
+
+void ContinuePanel::StopAllEffect() {
   Tween::Stop(gameObject());
+  if (ui::Animation* a = countDownAnimation.Get()) a->Stop();
 }
 
 void ContinuePanel::ChangeScore() {
@@ -42,26 +84,35 @@ void ContinuePanel::ChangeScore() {
   scoreShown = score;
   if (PlayerPrefs::GetInt(PrefsTags::bestScore) < score) PlayerPrefs::SetInt(PrefsTags::bestScore, score);
   bestScoreShown = PlayerPrefs::GetInt(PrefsTags::bestScore);
+  if (ui::Text* t = scoreText.Get()) t->text = std::to_string(scoreShown);
+  if (ui::Text* t = bestScoreText.Get()) t->text = std::to_string(bestScoreShown);
 }
 
 Routine ContinuePanel::CountDownEffect() {
   startCountDown = false;
   isNoThanksBtnClik = false;
   noThanksShown = false;
+  if (ui::Button* b = noThanksBtn.Get()) b->gameObject()->SetActive(false);
   Global::Instance()->IsContinue = false;
+  if (ui::Image* ring = countDownBG.Get()) ring->fillAmount = 1.0f;
+  if (ui::Text* t = secondsText.Get()) t->text = std::to_string(kOfferSeconds);
   countDown_timer.StopTimer();
   countDown_timer.StartTimer(0);
   countDown_timer.StopTimer();
   if (AudioManager* a = AudioManager::Instance()) a->PlaySound("9_倒计时Hollow Bell Notification");
   co_await WaitForSeconds(0.5f);
   countDown_timer.StartTimer(0);
+  if (ui::Animation* a = countDownAnimation.Get()) a->Play("CountDownAnimation");
   co_await WaitForSeconds(2.0f);
   noThanksShown = true;
+  if (ui::Button* b = noThanksBtn.Get()) b->gameObject()->SetActive(true);
 }
 
 void ContinuePanel::Update() {
   countDown_timer.SetTimer(Time::deltaTime);
-  if (countDown_timer.GetTime() >= 10 && !startCountDown) {
+  if (countDown_timer.IsRunning())
+    if (ui::Text* t = secondsText.Get()) t->text = std::to_string(std::max(0, kOfferSeconds - countDown_timer.GetTime()));
+  if (countDown_timer.GetTime() >= kOfferSeconds && !startCountDown) {
     const std::string secs = std::to_string(countDown_timer.GetTime());
     Debug::Log(secs);
     Debug::Log("当前倒计时时间：" + secs);
@@ -93,3 +144,7 @@ void ContinuePanel::OnNoThanksBtnClick() {
       if (AudioManager* m = AudioManager::Instance()) m->OnMyPlayBGM("28_背景音loopDistant Creepy Wind (4)", nullptr);
     });
 }
+
+engine::ui::Button* ContinuePanel::continueButton() const { return continueBtn.Get(); }
+
+engine::ui::Button* ContinuePanel::noThanksButton() const { return noThanksBtn.Get(); }

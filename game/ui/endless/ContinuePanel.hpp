@@ -3,12 +3,19 @@
 #include "car/GameTimer.hpp"
 #include "engine/core/Core.hpp"
 
+namespace engine::ui {
+class Text;
+class Button;
+class Image;
+class Animation;
+}  // namespace engine::ui
+
 class ContinuePanel : public engine::Component {
   SKID_COMPONENT(ContinuePanel)
  public:
   static ContinuePanel* Instance();
   void Awake() override;
-  void Start() override { OnSetContinuePanelActive(false); }
+  void Start() override;
   void OnDestroy() override;
   void Update() override;
 
@@ -17,13 +24,22 @@ class ContinuePanel : public engine::Component {
   void OnNoThanksBtnClick();
   void ChangeScore();
   engine::Routine CountDownEffect();
-  void PanelCloseEndMethod();
+  void PanelCloseEndMethod(engine::GameObject* go);
+  void StopAllEffect();
+
+  engine::ui::Button* continueButton() const;
+  engine::ui::Button* noThanksButton() const;
 
   bool isOpen = false;
   bool noThanksShown = false;
   int scoreShown = 0, bestScoreShown = 0;
 
  private:
+  engine::Ref<engine::ui::Text> scoreText, bestScoreText;
+  engine::Ref<engine::ui::Button> continueBtn, noThanksBtn;
+  engine::Ref<engine::ui::Image> countDownBG;  // the ring on the continue button
+  engine::Ref<engine::ui::Animation> countDownAnimation;
+  engine::Ref<engine::ui::Text> secondsText;  // whole seconds left, inside the ring
   bool isNoThanksBtnClik = false;
   GameTimer countDown_timer{TimerType::Add};
   bool startCountDown = false;

@@ -2,6 +2,8 @@
 
 #include "core/PrefsTags.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/ui/Animation.hpp"
+#include "engine/ui/Text.hpp"
 
 using namespace engine;
 
@@ -24,11 +26,15 @@ void DiamondPanel::Load(const nlohmann::json& entry, PrefabContext& context) {
 }
 
 void DiamondPanel::Initialize() {
+  if (Transform* t = transform()->Find("Text")) diamondText = t->gameObject()->GetComponent<ui::Text>();
   if (ParticleSystem* p = DiamondEffect.Get()) p->Stop();
   ChangeDiamondText();
 }
 
-void DiamondPanel::ChangeDiamondText() { diamondShown = std::to_string(PlayerPrefs::GetInt(PrefsTags::diamond)); }
+void DiamondPanel::ChangeDiamondText() {
+  diamondShown = std::to_string(PlayerPrefs::GetInt(PrefsTags::diamond));
+  if (ui::Text* t = diamondText.Get()) t->text = diamondShown;
+}
 
 void DiamondPanel::OnUIDiamondEffectShow() {
   Debug::Log("显示钻石效果");
@@ -36,6 +42,9 @@ void DiamondPanel::OnUIDiamondEffectShow() {
     p->Stop();
     p->Play(true);
   }
+  // The counter's icon flashes too: the burst lives in the world, the counter on the screen.
+  if (Transform* icon = transform()->Find("Icon"))
+    if (auto* a = icon->gameObject()->GetComponent<ui::Animation>()) a->Play("Sparkle");
 }
 
 void DiamondPanel::SetHint(Ref<GameObject>& obj, bool& shown, bool active, const char* name) {

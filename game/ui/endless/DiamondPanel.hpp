@@ -7,6 +7,9 @@
 namespace engine {
 class ParticleSystem;
 }
+namespace engine::ui {
+class Text;
+}
 
 class DiamondPanel : public engine::Component {
   SKID_COMPONENT(DiamondPanel)
@@ -32,5 +35,6 @@ class DiamondPanel : public engine::Component {
   bool tapAndHoloShown = false, keepHoloingShown = false, releaseNowShown = false;
 
  private:
+  engine::Ref<engine::ui::Text> diamondText;  // child "Text"
   void SetHint(engine::Ref<engine::GameObject>& obj, bool& shown, bool active, const char* name);
 };

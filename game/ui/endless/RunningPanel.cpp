@@ -5,8 +5,10 @@
 #include "car/CarTrackLink.hpp"
 #include "core/Global.hpp"
 #include "core/PrefsTags.hpp"
+#include "effects/ComboEffect.hpp"
 #include "effects/QiDianEffect.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/ui/Text.hpp"
 
 using namespace engine;
 
@@ -33,17 +35,29 @@ ParticleSystem* ChildSystem(Transform* t, int i) {
 }  // namespace
 
 RunningPanel* RunningPanel::Instance() { return g_instance; }
-void RunningPanel::Awake() { g_instance = this; }
+void RunningPanel::Awake() {
+  g_instance = this;
+  FindParts();  // before Start too, so a run can be started in the panel's first frame
+}
 void RunningPanel::OnDestroy() {
   if (g_instance == this) g_instance = nullptr;
 }
 void RunningPanel::Start() { OnSetRunningPanelActive(false); }
+
+void RunningPanel::FindParts() {
+  if (Transform* t = transform()->Find("SetActive/BestScoreText")) bestScore_Text = t->gameObject()->GetComponent<ui::Text>();
+  if (Transform* t = transform()->Find("SetActive/ScoreText")) {
+    score_Obj = t->gameObject();
+    score_Text = t->gameObject()->GetComponent<ui::Text>();
+  }
+}
 
 void RunningPanel::OnSetRunningPanelActive(bool active) {
   Transform* self = transform();
   if (self->childCount() > 0) self->GetChild(0)->gameObject()->SetActive(active);
   if (active) {
     scoreVisible = false;
+    if (GameObject* o = score_Obj.Get()) o->SetActive(false);
     self->SetLocalPosition(Vector3(0.0f));
     OnChangeBestScoreText();
     ChangeScoreText();
@@ -55,15 +69,24 @@ void RunningPanel::OnSetRunningPanelActive(bool active) {
 
 void RunningPanel::OnChangeBestScoreText() {
   bestScoreShown = std::to_string(PlayerPrefs::GetInt(PrefsTags::bestScore));
+  if (ui::Text* t = bestScore_Text.Get()) t->text = bestScoreShown;
 }
 
-void RunningPanel::ChangeScoreText() { scoreShown = std::to_string(Global::Instance()->Score); }
+void RunningPanel::ChangeScoreText() {
+  const int score = Global::Instance()->Score;
+  scoreShown = std::to_string(score);
+  if (ui::Text* t = score_Text.Get()) t->text = scoreShown;
+  if (score > 0)
+    if (GameObject* o = score_Obj.Get())
+      Tween::ScaleFrom(o, Tween::Args("scale", Vector3(1.5f), "time", 0.3f, "easeType", "linear"));
+}
 
 void RunningPanel::ChangeComboText() {
   if (Global::Instance()->Combo <= 0) return;
   if (GameObject* pop = CarTrackLink::LoadModel("UI/Combo")) {
     pop->transform()->SetParent(transform(), false);
     pop->transform()->SetLocalPosition(Vector3(0.0f, -92.0f, 0.0f));
+    if (ComboEffect* c = pop->GetComponent<ComboEffect>()) c->OnShowNumMethod(Global::Instance()->Combo);
   }
 }
 
@@ -88,6 +111,7 @@ void RunningPanel::SpawnCountDownText(int num) {
   if (GameObject* t = CarTrackLink::LoadModel("UI/CountDownText")) {
     t->transform()->SetParent(transform(), false);
     t->transform()->SetLocalPosition(Vector3(0.0f, 304.0f, 0.0f));
+    if (ui::Text* text = t->GetComponent<ui::Text>()) text->text = num == 0 ? "go" : std::to_string(num);
   }
 }
 
@@ -116,6 +140,7 @@ Routine RunningPanel::CountDown() {
   Global::Instance()->IsChangeCameraView = false;
   Sound("15_2倒计时后车出发Trailer Air Rise");
   scoreVisible = true;
+  if (GameObject* o = score_Obj.Get()) o->SetActive(true);
   CarRunningEffectShow();
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 // The run display: score, combo pop-ups, banners, and the countdown that starts (and after a
-// revive restarts) the run. The texts come with the UI toolkit; the values shown are kept here.
+// revive restarts) the run. What the texts show is also kept as strings, for the driver and tests.
 #include <string>
 
 #include "engine/core/Core.hpp"
+
+namespace engine::ui {
+class Text;
+}
 
 class RunningPanel : public engine::Component {
   SKID_COMPONENT(RunningPanel)
@@ -29,4 +33,10 @@ class RunningPanel : public engine::Component {
   std::string scoreShown, bestScoreShown;
   bool scoreVisible = false;
   int countDownsShown = 0;
+
+ private:
+  void FindParts();
+  engine::Ref<engine::ui::Text> bestScore_Text;
+  engine::Ref<engine::ui::Text> score_Text;
+  engine::Ref<engine::GameObject> score_Obj;
 };

@@ -3,10 +3,16 @@
 #include "audio/AudioManager.hpp"
 #include "car/CarControllTest.hpp"
 #include "car/CarTrackLink.hpp"
+#include "collection/CollectPanel.hpp"
 #include "core/Global.hpp"
 #include "core/PrefsTags.hpp"
+#include "engine/ui/Selectable.hpp"
+#include "engine/ui/Text.hpp"
 #include "sdk/QIVADHelper.hpp"
 #include "sdk/QIVAnalytics.hpp"
+#include "ui/UIEffect.hpp"
+#include "ui/endless/DiamondPanel.hpp"
+#include "ui/endless/StartPanel.hpp"
 
 using namespace engine;
 
@@ -16,22 +22,68 @@ SettlementPanel* g_instance = nullptr;
 void KeepMax(const char* key, int value) {
   if (PlayerPrefs::GetInt(key) < value) PlayerPrefs::SetInt(key, value);
 }
+
+template <class T>
+T* Part(Transform* root, const char* path) {
+  Transform* t = root->Find(path);
+  return t ? t->gameObject()->GetComponent<T>() : nullptr;
+}
+
+bool Ready() { return QIVADHelper::Instance()->IsEnvReady(); }
+constexpr auto kFlush = QIVAnalytics::EventType::logEventThenFlush;
 }  // namespace
 
 SettlementPanel* SettlementPanel::Instance() { return g_instance; }
-void SettlementPanel::Awake() { g_instance = this; }
+void SettlementPanel::Awake() {
+  g_instance = this;
+  RegisterMessage("PanelCloseEndMethod", [this](const std::any& go) { PanelCloseEndMethod(UIEffect::PanelOf(go)); });
+  RegisterMessage("TryTextUpdate", [this](const std::any& v) {
+    if (auto* f = std::any_cast<float>(&v)) TryTextUpdate(*f);
+  });
+}
 void SettlementPanel::OnDestroy() {
   if (g_instance == this) g_instance = nullptr;
 }
 
+void SettlementPanel::Load(const nlohmann::json& entry, PrefabContext& context) {
+  GameObject* o = nullptr;
+  if (context.ReadObject(entry, "settlementCamera", o)) settlementCamera = o;
+}
+
+void SettlementPanel::Start() {
+  Transform* t = transform();
+  restartGameBtn = Part<ui::Button>(t, "SetActive/RestartGameButton");
+  addDiamond_Btn = Part<ui::Button>(t, "SetActive/WatchAdvAddDiamondButton");
+  scoreText = Part<ui::Text>(t, "SetActive/ScoreText");
+  bestScoreText = Part<ui::Text>(t, "SetActive/BestScoreBG/Text");
+  comboText = Part<ui::Text>(t, "SetActive/ComboBG/Text");
+  pleaseTry_Text = Part<ui::Text>(t, "SetActive/WordText");
+  if (ui::Button* b = restartGameBtn.Get()) b->onClick.AddListener([this] { RestartGameMethod(); });
+  if (ui::Button* b = addDiamond_Btn.Get()) b->onClick.AddListener([this] { AddDiamondBtnClick(); });
+  OnSetSettlementPanelActive(false);
+}
+
 void SettlementPanel::OnSetSettlementPanelActive(bool active) {
   isOpen = active;
-  if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(active);
+  if (GameObject* cam = settlementCamera.Get()) cam->SetActive(active);
+  UIEffect* effect = UIEffect::Instance();
   if (!active) {
-    transform()->SetLocalPosition(Vector3(9999.0f));
+    if (effect)
+      effect->OnPanelFoldCloseEffect(gameObject());
+    else
+      PanelCloseEndMethod(gameObject());
     return;
   }
-  transform()->SetLocalPosition(Vector3(0.0f));
+  if (effect) {
+    effect->OnPanelFoldShowEffect(gameObject());
+  } else {
+    if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(true);
+    transform()->SetLocalPosition(Vector3(0.0f));
+  }
+  SettlementEffectShow();
+  // The car is shown in front of the result camera; without one it would be left in the world.
+  if (settlementCamera)
+    if (CollectPanel* c = CollectPanel::Instance()) c->OnSpawnSelectCarInSettlementCamera();
   if (AudioManager* a = AudioManager::Instance()) {
     a->PlaySound("10_结算成功-Stinger 14");
     a->OnMyStopBGM("Space Drop - Full Loop", [] {
@@ -42,9 +94,24 @@ void SettlementPanel::OnSetSettlementPanelActive(bool active) {
   ChangeSocreText();
 }
 
+void SettlementPanel::PanelCloseEndMethod(GameObject* go) {
+  UIEffect::PanelCloseEndMethod(go ? go : gameObject());
+  Tween::Stop(gameObject());  // ends the blinking
+}
+
+void SettlementPanel::SettlementEffectShow() {
+  Tween::ValueTo(gameObject(), Tween::Args("from", 1.0f, "to", 0.0f, "time", 1.0f, "easeType", "linear", "loopType",
+                                           "pingPong", "onupdate", "TryTextUpdate"));
+}
+
+void SettlementPanel::TryTextUpdate(float value) {
+  if (ui::Text* t = pleaseTry_Text.Get()) t->color.a = value;
+}
+
 void SettlementPanel::ChangeComboText() {
   const int combo = Global::Instance()->CurMaxCombo;
   comboShown = combo;
+  if (ui::Text* t = comboText.Get()) t->text = std::to_string(combo);
   KeepMax(PrefsTags::achievement_feverMode, combo / 3);
   KeepMax(PrefsTags::achievement_consecutivePerfectTurns, combo);
 }
@@ -52,15 +119,45 @@ void SettlementPanel::ChangeComboText() {
 void SettlementPanel::ChangeSocreText() {
   Global* g = Global::Instance();
   const int score = g->Score;
-  const bool ready = QIVADHelper::Instance()->IsEnvReady();
-  if (ready) QIVAnalytics::ClickRecordInt("00010 Eenless GameOver Times", score, QIVAnalytics::EventType::logEventThenFlush);
+  StartPanel* home = StartPanel::Instance();
+  if (Ready()) QIVAnalytics::ClickRecordInt("00010 Eenless GameOver Times", score, kFlush);
   scoreShown = score;
   bestScoreShown = PlayerPrefs::GetInt(PrefsTags::bestScore);
+  if (ui::Text* t = scoreText.Get()) t->text = std::to_string(scoreShown);
+  if (ui::Text* t = bestScoreText.Get()) t->text = std::to_string(bestScoreShown);
   PlayerPrefs::SetInt(PrefsTags::achievement_exactilyScore, score);
   KeepMax(PrefsTags::achievement_scoreInSingleRound, score);
   if (g->ScoreWithoutPrefectTurns > 0) KeepMax(PrefsTags::achievement_scoreWithoutPerfectTurns, g->ScoreWithoutPrefectTurns);
   KeepMax(PrefsTags::bestScore, score);
-  if (PlayerPrefs::GetInt(PrefsTags::isFirstTimeStartGame) == 0) PlayerPrefs::SetInt(PrefsTags::isFirstTimeStartGame, 1);
+  if (PlayerPrefs::GetInt(PrefsTags::isFirstTimeStartGame) == 0) {
+    const int secs = home ? home->firstTimePlayGameTime.GetTime() : 0;
+    if (Ready()) QIVAnalytics::ClickRecordInt("00012 First Eenless  GameOver Score", score, kFlush);
+    Debug::Log("第一次游戏得分00012：" + std::to_string(secs));
+    if (Ready()) QIVAnalytics::ClickRecordInt("00013 First Eenless  GameOver Time", secs, kFlush);
+    Debug::Log("第一次游戏时长00013：" + std::to_string(secs));
+    PlayerPrefs::SetInt(PrefsTags::isFirstTimeStartGame, 1);
+    if (home) home->firstTimePlayGameTime.StopTimer();
+  }
+  if (Ready()) QIVAnalytics::ClickRecordInt("00012 First Eenless  GameOver Score", score, kFlush);
+  if (home) home->thisRoundGameTime.StopTimer();
+}
+
+void SettlementPanel::DaDianFPSAndGameTimeMethod() {
+  StartPanel* home = StartPanel::Instance();
+  const int secs = home ? home->thisRoundGameTime.GetTime() : 0;
+  const int fps = Global::Instance()->ThisRoundFPS;
+  if (Ready()) QIVAnalytics::ClickRecordInt("Fps per Game", fps, kFlush);
+  Debug::Log("00033打点FPS：" + std::to_string(fps) + "这局时长：" + std::to_string(secs));
+}
+
+void SettlementPanel::AddDiamondBtnClick() {
+  if (AudioManager* a = AudioManager::Instance()) a->PlaySound("2_获得大量钻石Game Sweep");
+  Debug::Log("normal40");
+  PlayerPrefs::SetInt(PrefsTags::diamond, PlayerPrefs::GetInt(PrefsTags::diamond) + 100);
+  if (DiamondPanel* d = DiamondPanel::Instance()) {
+    d->ChangeDiamondText();
+    d->OnUIDiamondEffectShow();
+  }
 }
 
 void SettlementPanel::RestartGameMethod() {
@@ -69,10 +166,12 @@ void SettlementPanel::RestartGameMethod() {
   CarTrackLink::Get().TrackDestoryMethod(2);
   if (CarControllTest* car = CarControllTest::Instance()) car->ResetCarPos();
   OnSetSettlementPanelActive(false);
-  if (onShowHome)
-    onShowHome();
+  if (StartPanel* home = StartPanel::Instance())
+    home->OnSetStartPanelActive(true);
   else
-    Debug::LogWarning("SettlementPanel: no home screen to return to yet");
+    Debug::LogWarning("SettlementPanel: no home screen in the scene to return to");
   Global::Instance()->Combo = 0;
   Global::Instance()->Score = 0;
 }
+
+engine::ui::Button* SettlementPanel::restartButton() const { return restartGameBtn.Get(); }

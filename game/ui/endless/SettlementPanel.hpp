@@ -1,25 +1,40 @@
 #pragma once
-// The endless result: records the run in the preferences and offers the restart.
-#include <functional>
-
+// The endless result: shows and records the run, blinks an encouragement, offers diamonds and
+// the restart that returns to the home screen.
 #include "engine/core/Core.hpp"
+
+namespace engine::ui {
+class Text;
+class Button;
+}  // namespace engine::ui
 
 class SettlementPanel : public engine::Component {
   SKID_COMPONENT(SettlementPanel)
  public:
   static SettlementPanel* Instance();
   void Awake() override;
-  void Start() override { OnSetSettlementPanelActive(false); }
+  void Start() override;
   void OnDestroy() override;
+  void Load(const nlohmann::json& entry, engine::PrefabContext& context) override;
 
   void OnSetSettlementPanelActive(bool active);
   void RestartGameMethod();
+  void AddDiamondBtnClick();
   void ChangeSocreText();
   void ChangeComboText();
+  void SettlementEffectShow();
+  void TryTextUpdate(float value);
+  void PanelCloseEndMethod(engine::GameObject* go);
+  void DaDianFPSAndGameTimeMethod();
 
-  // The home screen's show operation, until the home screen is in the scene.
-  std::function<void()> onShowHome;
+  engine::ui::Button* restartButton() const;
+
+  engine::Ref<engine::GameObject> settlementCamera;  // scene value; active only while open
 
   bool isOpen = false;
   int scoreShown = 0, bestScoreShown = 0, comboShown = 0;
+
+ private:
+  engine::Ref<engine::ui::Button> restartGameBtn, addDiamond_Btn;
+  engine::Ref<engine::ui::Text> scoreText, bestScoreText, comboText, pleaseTry_Text;
 };

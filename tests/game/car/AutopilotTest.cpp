@@ -40,10 +40,11 @@ TEST_F(AutopilotTest, CrashOffersTheReviveOnceThenTheResultThenANewRun) {
   ap->buttonDelay = 2.0f;
   ap->steering = false;
   Global* g = Global::Instance();
-  // Countdown: the run starts 3.5 s after the display is shown.
+  // Countdown: the run starts 3.5 s after the display is shown, which the driver's tap on start
+  // does a few frames in (the button must be still, then press, then release).
   Play(3.45);
   EXPECT_FALSE(g->IsStartGame);
-  Play(0.1);
+  Play(0.15);
   EXPECT_TRUE(g->IsStartGame);
   int guard = 0;
   while (g->IsStartGame && ++guard < 6000) Play(1.0 / 60.0);
@@ -70,9 +71,11 @@ TEST_F(AutopilotTest, CrashOffersTheReviveOnceThenTheResultThenANewRun) {
   Play(1.05);
   EXPECT_FALSE(ContinuePanel::Instance()->isOpen);
   EXPECT_TRUE(SettlementPanel::Instance()->isOpen);  // the second crash goes to the result
-  // Restart resets the car and the driver starts the next run.
+  // Restart resets the car and the driver starts the next run, once the home screen's buttons
+  // have slid in (0.3 s).
   Play(2.1);
   EXPECT_FALSE(SettlementPanel::Instance()->isOpen);
+  Play(0.4);
   EXPECT_EQ(ap->runs, 2);
   EXPECT_EQ(g->ContinueTime, 0);
 }

@@ -5,6 +5,7 @@
 #include "audio/AudioManager.hpp"
 #include "effects/TrackEffect.hpp"
 #include "engine/platform/Application.hpp"
+#include "engine/render/Material.hpp"
 #include "sdk/QIVADHelper.hpp"
 #include "sdk/QIVAnalytics.hpp"
 #include "ui/endless/DiamondPanel.hpp"
@@ -127,7 +128,10 @@ TEST_F(CarRulesTest, ColourChangesAtTheScorePointsOfEveryFifteenthCurveNeverFirs
     }
     EXPECT_EQ(changedAt, (std::vector<int>{15, 30, 45}));
     EXPECT_NE(firstId, 0);
-    EXPECT_EQ(TrackEffect::Instance()->curColorId, g->CurColorId);
+    // No game manager runs fades here, so the number signs take the scheme's light at once.
+    TrackEffect* effect = TrackEffect::Instance();
+    ASSERT_TRUE(effect->numColorMat);
+    EXPECT_EQ(effect->numColorMat->GetColor(), effect->languangColorList[g->CurColorId].ToVec4());
   }
 }
 

@@ -3,4 +3,14 @@ skid_test(NAME game_car_tests
           ${CMAKE_CURRENT_LIST_DIR}/CarRunTest.cpp ${CMAKE_CURRENT_LIST_DIR}/GameTimerTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/CameraFollowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/AutopilotTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/CarModelTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/SweepTest.cpp
   DEPS game engine_physics engine_render engine_audio)
+
+# An hour of simulated play; label "soak" so it can be run alone (ctest -L soak).
+add_executable(game_soak_tests ${CMAKE_CURRENT_LIST_DIR}/SoakTest.cpp)
+target_link_libraries(game_soak_tests PRIVATE game engine_physics engine_render engine_audio
+                      GTest::gtest GTest::gtest_main Threads::Threads)
+target_include_directories(game_soak_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+gtest_discover_tests(game_soak_tests DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS soak TIMEOUT 120
+             ENVIRONMENT "SKID_ASSETS=${SKID_ASSET_DIR};SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2")

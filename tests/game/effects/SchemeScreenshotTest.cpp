@@ -1,0 +1,160 @@
+// Pictures of the start piece and the first endless level in each colour scheme, from above and
+// from the chase camera's height, drawn offscreen and written to render_out/ in the build folder.
+// Checked by eye; the test itself holds the schemes apart and the road's neon edges bright.
+#include <filesystem>
+
+#include "EffectsFixture.hpp"
+#include "data/LoadData.hpp"
+#include "effects/EffectComponents.hpp"
+#include "effects/QiDianEffect.hpp"
+#include "effects/TrackEffect.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/GraphicsDevice.hpp"
+#include "engine/render/RenderSettings.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "track/TrackComponents.hpp"
+#include "track/TrackSpawn.hpp"
+
+namespace {
+class SchemeScreenshotTest : public EffectsTest {
+ protected:
+  static constexpr int kW = 540, kH = 960;
+  void SetUp() override {
+    EffectsTest::SetUp();
+    engine::RegisterPhysicsComponents();
+    engine::RegisterRenderComponents();
+    RegisterTrackComponents();
+    RegisterEffectComponents();
+    std::string error;
+    device = engine::CreateGraphicsDevice({engine::DeviceKind::Surfaceless, kW, kH}, &error);
+    if (!device) GTEST_SKIP() << "no surfaceless EGL here: " << error;
+    engine::RenderSystem::Get().SetDevice(device.get());
+  }
+  void TearDown() override {
+    EffectsTest::TearDown();
+    engine::RenderSystem::Get().SetDevice(nullptr);
+    engine::RenderSystem::Get().SetHighQuality(false);
+    device.reset();
+  }
+  engine::Image Capture() {
+    engine::RenderSystem::Get().CaptureNextFrame();
+    Frames(1);
+    return engine::RenderSystem::Get().Captured();
+  }
+  std::unique_ptr<engine::GraphicsDevice> device;
+};
+
+double Mean(const engine::Image& img, int channel) {
+  double sum = 0;
+  for (int y = 0; y < img.height; ++y)
+    for (int x = 0; x < img.width; ++x) sum += img.At(x, y)[channel];
+  return sum / (img.width * img.height);
+}
+}  // namespace
+
+TEST_F(SchemeScreenshotTest, FourSchemesOnTheStartPieceAndTheFirstEndlessLevel) {
+  Global* g = Global::Instance();
+  g->TrackJsonDataList.clear();
+  g->LevelJsonDataList.clear();
+  LoadData data(EffectsAssetRoot(), std::filesystem::temp_directory_path().string(), nullptr);
+  data.LoadTrackJsonData();
+  data.LoadLevelJsonData();
+  g->IsStartTrackSplicing = false;
+  g->CurLevelNum = 0;
+  g->CurLevelCurveNum = -1;
+  g->TrackDestoryNum = 0;
+  g->gameType = Global::GameType::EndlessMode;
+  g->SetRandomSeed(3);
+  auto prefab = engine::Resources::Load<engine::Prefab>("Prefab/Track3/TrackSpawn");
+  ASSERT_TRUE(prefab);
+  engine::Instantiate(prefab);
+  ASSERT_TRUE(TrackSpawn::Instance());
+  TrackSpawn::Instance()->StartTrackSpawnMethod();
+
+  auto* effect = engine::GameObject::Create("TrackEffect")->AddComponent<TrackEffect>();
+  auto* lights = engine::GameObject::Create("QiDianEffect")->AddComponent<QiDianEffect>();
+  engine::GameObject* sun = engine::GameObject::Create("Directional Light");
+  sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
+  sun->AddComponent<engine::Light>()->color = glm::vec3(1.0f);
+  auto* env = engine::GameObject::Create("Environment")->AddComponent<engine::RenderEnvironment>();
+  env->ambient = {0.35f, 0.35f, 0.45f};
+  env->fogColor = {0.02f, 0.02f, 0.06f};
+  engine::GameObject* camObj = engine::GameObject::Create("Camera");
+  auto* cam = camObj->AddComponent<engine::Camera>();
+  cam->backgroundColor = {0.02f, 0.02f, 0.06f, 1.0f};
+  cam->farClipPlane = 200.0f;
+  Frames(1);
+
+  // Where the level runs: every piece's exit and curve pivot, and the start.
+  glm::vec3 lo(-2.0f, 0.0f, -2.0f), hi(2.0f, 0.0f, 4.0f);
+  for (const char* tag : {"TurnPoint", "StraightPoint", "ScorePoint", "SwingPoint"})
+    for (engine::GameObject* t : engine::GameObject::FindGameObjectsWithTag(tag)) {
+      lo = glm::min(lo, t->transform()->position() - glm::vec3(3.0f));
+      hi = glm::max(hi, t->transform()->position() + glm::vec3(3.0f));
+    }
+  const glm::vec3 mid = 0.5f * (lo + hi);
+  const float span = std::max((hi.x - lo.x) * kH / kW, hi.z - lo.z);
+
+  std::filesystem::create_directories("render_out");
+  glm::vec3 roadEdge[4];
+  double levelMeans[4][3];
+  for (int id = 0; id < 4; ++id) {
+    SCOPED_TRACE(id);
+    effect->OnChangeTrackColor(id);
+    g->CurColorId = id;
+    Seconds(1.2f);
+    lights->OnXiaoBaiEffectShow(id);
+    lights->OnDaBaiEffectShow(id);
+    lights->OnJiGuangEffectShowe(id);
+    Seconds(0.3f);
+    struct View {
+      const char* name;
+      glm::vec3 eye, target;
+      float fov;
+      bool fog;
+    } views[] = {
+        {"start_chase", {0.0f, 3.18f, -1.46f}, {0.0f, 0.0f, 1.2f}, 80.0f, true},
+        {"start_above", {0.0f, 7.0f, 0.6f}, {0.0f, 0.0f, 0.61f}, 60.0f, false},
+        {"level_above", {mid.x, span * 0.9f + 2.0f, mid.z}, {mid.x, 0.0f, mid.z + 0.01f}, 60.0f, false},
+        {"level_chase", {mid.x, 3.18f, lo.z - 1.46f}, {mid.x, 0.0f, lo.z + 2.5f}, 80.0f, true},
+    };
+    for (const View& v : views) {
+      camObj->transform()->SetPosition(v.eye);
+      camObj->transform()->LookAt(v.target);
+      cam->fieldOfView = v.fov;
+      env->fog = v.fog;
+      env->fogStart = 12.0f;
+      env->fogEnd = 40.0f;
+      engine::Image img = Capture();
+      ASSERT_EQ(img.width, kW);
+      const std::string file = "render_out/scheme" + std::to_string(id) + "_" + v.name + ".png";
+      EXPECT_TRUE(img.SavePng(file)) << file;
+      if (std::string(v.name) == "start_above") {
+        // The left neon edge line of the start piece, seen from straight above.
+        glm::vec3 s = cam->WorldToScreenPoint({-0.77f, 0.0f, -1.0f}, img.width, img.height);
+        glm::u8vec4 p = img.At(static_cast<int>(s.x), static_cast<int>(s.y));
+        roadEdge[id] = glm::vec3(p.r, p.g, p.b);
+      }
+      if (std::string(v.name) == "level_above")
+        for (int c = 0; c < 3; ++c) levelMeans[id][c] = Mean(img, c);
+    }
+  }
+  // Each scheme's edge light is bright and leans to its own hue; no two schemes look alike.
+  const engine::Color light[4] = {effect->languangColorList[0], effect->languangColorList[1],
+                                  effect->languangColorList[2], effect->languangColorList[3]};
+  for (int id = 0; id < 4; ++id) {
+    SCOPED_TRACE(id);
+    const glm::vec3 e = roadEdge[id];
+    EXPECT_GT(e.r + e.g + e.b, 250.0f) << "edge " << e.r << " " << e.g << " " << e.b;
+    const glm::vec3 want(light[id].r, light[id].g, light[id].b);
+    const int strongest = want.r >= want.g && want.r >= want.b ? 0 : want.g >= want.b ? 1 : 2;
+    const int weakest = want.r <= want.g && want.r <= want.b ? 0 : want.g <= want.b ? 1 : 2;
+    EXPECT_GT(e[strongest], e[weakest] + 40.0f);
+    for (int other = id + 1; other < 4; ++other) {
+      double d = 0;
+      for (int c = 0; c < 3; ++c) d += std::abs(levelMeans[id][c] - levelMeans[other][c]);
+      EXPECT_GT(d, 3.0) << "schemes " << id << " and " << other << " look alike";
+    }
+  }
+}
