@@ -429,9 +429,8 @@ J CurvePiece(const std::string& name, float angle, TurnSide side, Form form) {
   // 7: swing point. Forward is the road direction after the curve; its position is where a
   // revived car is put back.
   {
-    const float s = a1 - Deg2Len(kSwingAnchorDegrees);
-    const glm::vec3 at = path.Point(s);
     const float exitYaw = path.Yaw(a1);
+    const glm::vec3 at = path.Point(a1) + RotY(glm::vec3(0.0f, 0.0f, 1.0f), exitYaw) * kReviveSpotAhead;
     J sw = Node("SwingPoint", at, exitYaw, "SwingPoint");
     AddComponent(sw, BandTrigger(path, a1 - Deg2Len(kSwingWindowDegrees), a1 - kEndGap, at, exitYaw, true, true));
     AddChild(root, sw);

@@ -36,9 +36,10 @@ inline constexpr float kCombo2Fraction = 0.55f;
 // start it is 6.4 to 9 degrees short of the road direction, at the 8 degree tolerance that still
 // gives a swing, and past the road direction for the last 15 degrees.
 inline constexpr float kSwingWindowDegrees = 24.0f;
-inline constexpr float kSwingAnchorDegrees = 3.0f;  // swing point object (revive spot) before the end
-// The score band ends well before the revive spot: a revived car stands there with half its
-// length (about 6 degrees of arc) reaching forward and back, and must not score the curve twice.
+// The swing point object is the revive spot. It stands past the end of its own release window by
+// more than half a car (the car's box is 0.5 long), so a revived car is inside none of the
+// curve's triggers and neither scores the curve nor counts its exit a second time.
+inline constexpr float kReviveSpotAhead = 0.35f;  // units past the arc's end, along the exit heading
 inline constexpr float kScoreWindowStartDegrees = 17.0f;
 inline constexpr float kScoreWindowEndDegrees = 11.0f;
 inline constexpr float kNewBestWindowDegrees = 5.0f;

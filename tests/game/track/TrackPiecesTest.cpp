@@ -295,3 +295,33 @@ TEST_F(TrackPiecesTest, NothingOfAPieceReachesOntoTheNextPiecesRoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// A revived car is put on its curve's swing point. Standing there it must be inside none of the
+// curve's triggers, or the revive would score the curve or count its exit a second time.
+TEST_F(TrackPiecesTest, ARevivedCarStandsInNoneOfItsCurvesTriggers) {
+  for (const Shape& s : kShapes) {
+    if (s.angle == 0) continue;
+    SCOPED_TRACE(s.name);
+    GameObject* p = Piece(s.name);
+    GameObject* swing = p->transform()->Find("SwingPoint")->gameObject();
+    // The car's collider (0.25 wide, 0.5 long) where ContinueGame puts it.
+    GameObject* car = engine::GameObject::Create("Car");
+    car->transform()->SetPositionAndRotation(swing->transform()->position() + Vector3(0, 0.1f, 0),
+                                             engine::math::Euler(0, engine::math::Yaw(swing->transform()->rotation()), 0));
+    auto* box = car->AddComponent<engine::BoxCollider>();
+    box->center = Vector3(0, 0.12f, 0);
+    box->size = Vector3(0.25f, 0.2f, 0.5f);
+    const std::vector<Poly> carShape{BoxFootprint(box)};
+    for (const char* tag : {"TurnPoint", "ComboPoin1", "ComboPoint2", "SwingPoint", "ScorePoint"})
+      EXPECT_FALSE(AnyOverlap(carShape, Footprints(p, tag), 1e-3f)) << tag;
+    // It still stands on the road and faces along it.
+    EXPECT_NEAR(engine::math::DeltaAngle(engine::math::Yaw(swing->transform()->rotation()),
+                                         engine::math::Yaw(p->transform()->GetChild(0)->rotation())),
+                0.0f, 0.5f);
+    engine::DestroyImmediate(car);
+  }
+}
+
+}  // namespace
