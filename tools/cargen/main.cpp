@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.hpp"
 #include "engine/render/MeshBuilders.hpp"
 
 namespace fs = std::filesystem;
@@ -18,27 +19,6 @@ using nlohmann::ordered_json;
 
 namespace {
 
-bool WriteIfChanged(const fs::path& file, const std::string& text) {
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-      std::stringstream old;
-      old << in.rdbuf();
-      if (old.str() == text) return true;
-    }
-  }
-  const fs::path tmp = file.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    if (!out) return false;
-  }
-  fs::rename(tmp, file, ec);
-  return !ec;
-}
 
 // One look per class: the cabin style and the proportions; cars of a class differ a little in
 // length, stance and wheels so a row in the showroom does not look copied.
@@ -150,13 +130,13 @@ int main(int argc, char** argv) {
       continue;
     }
     ordered_json prefab = CarPrefab(name, kLooks[cls], variant[cls]++);
-    ok &= WriteIfChanged(assets / "Prefab" / kLooks[cls].folder / (name + ".prefab.json"), prefab.dump(1) + "\n");
+    ok &= engine::WriteFileIfChanged((assets / "Prefab" / kLooks[cls].folder / (name + ".prefab.json")).string(), prefab.dump(1) + "\n");
     ++written;
   }
   ordered_json paint = {{"shader", "Lit"}, {"blend", "opaque"}, {"_Color", {1.0, 1.0, 1.0, 1.0}}};
-  ok &= WriteIfChanged(assets / "Materials" / "CarPaint_Mat.json", paint.dump(1) + "\n");
+  ok &= engine::WriteFileIfChanged((assets / "Materials" / "CarPaint_Mat.json").string(), paint.dump(1) + "\n");
   ordered_json tyre = {{"shader", "Lit"}, {"blend", "opaque"}, {"_Color", {1.0, 1.0, 1.0, 1.0}}};
-  ok &= WriteIfChanged(assets / "Materials" / "CarTyre_Mat.json", tyre.dump(1) + "\n");
+  ok &= engine::WriteFileIfChanged((assets / "Materials" / "CarTyre_Mat.json").string(), tyre.dump(1) + "\n");
   if (!ok) {
     std::fprintf(stderr, "cargen: could not write below %s\n", argv[2]);
     return 1;

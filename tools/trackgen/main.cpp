@@ -8,35 +8,9 @@
 #include <string>
 
 #include "Pieces.hpp"
+#include "engine/core/Files.hpp"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Leaves a file alone when its content is already right, so nothing downstream rebuilds.
-bool WriteIfChanged(const fs::path& file, const std::string& text) {
-  std::error_code ec;
-  fs::create_directories(file.parent_path(), ec);
-  {
-    std::ifstream in(file, std::ios::binary);
-    if (in) {
-      std::stringstream old;
-      old << in.rdbuf();
-      if (old.str() == text) return true;
-    }
-  }
-  const fs::path tmp = file.string() + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    if (!out) return false;
-  }
-  fs::rename(tmp, file, ec);
-  return !ec;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) {
@@ -48,7 +22,7 @@ int main(int argc, char** argv) {
   int written = 0;
   for (const auto& [path, prefab] : trackgen::AllPrefabs()) {
     const fs::path file = root / "Prefab" / (path + ".prefab.json");
-    if (!WriteIfChanged(file, prefab.dump(1) + "\n")) {
+    if (!engine::WriteFileIfChanged(file.string(), prefab.dump(1) + "\n")) {
       std::fprintf(stderr, "trackgen: cannot write %s\n", file.c_str());
       return 1;
     }
@@ -57,14 +31,14 @@ int main(int argc, char** argv) {
   }
   for (const auto& [name, material] : trackgen::AllMaterials()) {
     const fs::path file = root / "Materials" / (name + ".json");
-    if (!WriteIfChanged(file, material.dump(1) + "\n")) {
+    if (!engine::WriteFileIfChanged(file.string(), material.dump(1) + "\n")) {
       std::fprintf(stderr, "trackgen: cannot write %s\n", file.c_str());
       return 1;
     }
     stamp += "Materials/" + name + "\n";
     ++written;
   }
-  if (!WriteIfChanged(argv[2], stamp)) return 1;
+  if (!engine::WriteFileIfChanged(argv[2], stamp)) return 1;
   std::printf("trackgen: %d assets in %s\n", written, root.c_str());
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -39,6 +40,15 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
   ss << in.rdbuf();
   out = ss.str();
   return true;
+}
+
+bool WriteFileIfChanged(const std::string& path, const std::string& contents) {
+  std::string old;
+  if (ReadWholeFile(path, old) && old == contents) return true;
+  std::error_code ec;
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+  return WriteFileAtomically(path, contents);
 }
 
 std::string SetFileAside(const std::string& path) {

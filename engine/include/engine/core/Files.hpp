@@ -7,6 +7,9 @@ namespace engine {
 // leaves either the old file or the new one.
 bool WriteFileAtomically(const std::string& path, const std::string& contents);
 bool ReadWholeFile(const std::string& path, std::string& out);
+// Leaves the file alone when it already holds `contents` (so nothing downstream of a generator
+// rebuilds), else creates its folder and writes it atomically.
+bool WriteFileIfChanged(const std::string& path, const std::string& contents);
 // Renames a broken file to "<path>.bad" (replacing an older one) and returns the new name.
 std::string SetFileAside(const std::string& path);
 
