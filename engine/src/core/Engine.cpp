@@ -102,9 +102,7 @@ void Engine::RemoveSystem(EngineSystem* system) {
   systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
-size_t Engine::LiveObjects() const {
-  return (active_ ? active_->ObjectCount() : 0) + (persistent_ ? persistent_->ObjectCount() : 0);
-}
+size_t Engine::LiveObjects() const { return GameObject::LiveCount(); }
 
 void Engine::RunFixedSteps() {
   const double step = Time::fixedDeltaTime;

@@ -38,9 +38,16 @@ void Lifecycle::ActivateTree(GameObject* root) {
   for (int i = 0; i < root->transform()->childCount(); ++i) ActivateTree(root->transform()->GetChild(i)->gameObject());
 }
 
-GameObject::GameObject(std::string n) : name(std::move(n)) {}
+namespace {
+size_t g_liveGameObjects = 0;
+}
+
+GameObject::GameObject(std::string n) : name(std::move(n)) { ++g_liveGameObjects; }
+
+size_t GameObject::LiveCount() { return g_liveGameObjects; }
 
 GameObject::~GameObject() {
+  --g_liveGameObjects;
   // Children go first so that no child outlives its parent's components.
   transform_.children_.clear();
   components_.clear();

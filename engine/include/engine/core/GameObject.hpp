@@ -27,6 +27,8 @@ class GameObject : public Object {
   static GameObject* Find(std::string_view name);
   static GameObject* FindWithTag(std::string_view tag);
   static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+  // Objects alive in every scene (kept as a count so the frame loop need not walk the scenes).
+  static size_t LiveCount();
 
   std::string name;
   std::string tag = "Untagged";
