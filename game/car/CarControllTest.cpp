@@ -258,7 +258,7 @@ void CarControllTest::CurveExitStay(GameObject* exit) {
   if (!car || !marker) return;
   isCloseKeepHoloing = true;
   GameObject* tp = curTurnPoint.Get();
-  Debug::Log(std::string("turnpoint") + (tp ? tp->name : std::string("null")));
+  Debug::Log(std::string("turnpoint") + (tp ? tp->name : std::string()));
   marker->transform()->SetForward(exit->transform()->forward());
   const Vector3 road = marker->transform()->forward();
   if (isTurning) {
