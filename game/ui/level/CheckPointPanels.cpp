@@ -1,4 +1,7 @@
 #include "ui/level/CheckPointPanels.hpp"
+#include "engine/core/Debug.hpp"
+#include "car/CarControllTest.hpp"
+#include "audio/AudioManager.hpp"
 
 #include "core/Global.hpp"
 
@@ -34,6 +37,16 @@ void CheckPointContinuePanel::OnDestroy() {
 void CheckPointContinuePanel::OnSetContinuePanelActive(bool active) {
   isOpen = active;
   ShowChild0(this, active);
+}
+
+void CheckPointContinuePanel::OnContinueBtnClick() {
+  if (AudioManager* a = AudioManager::Instance()) a->PlaySound(SoundName::normal_Btn);
+  engine::Debug::Log("normal2");
+  if (CarControllTest* car = CarControllTest::Instance()) car->ContinueGame();
+  Global* g = Global::Instance();
+  g->IsStartGame = true;
+  g->IsContinue = true;
+  OnSetContinuePanelActive(false);
 }
 
 CheckPointSettlementPanel* CheckPointSettlementPanel::Instance() { return g_settlement; }

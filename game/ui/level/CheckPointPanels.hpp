@@ -23,6 +23,8 @@ class CheckPointContinuePanel : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
   void OnSetContinuePanelActive(bool active);
+  // The continue button: a free revive; the run goes on at once, without a countdown.
+  void OnContinueBtnClick();
   bool isOpen = false;
 };
 

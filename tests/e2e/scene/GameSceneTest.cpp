@@ -160,7 +160,7 @@ TEST_F(GameSceneTest, ShippedLevelFromItsStartToItsEndPoint) {
   EXPECT_LT(car->MoveSpeed, 0.05f);  // stopped past the end point
 }
 
-TEST_F(GameSceneTest, LevelCrashOpensTheLevelReviveOffer) {
+TEST_F(GameSceneTest, LevelCrashOffersTheReviveAndTheRevivedCarFinishes) {
   CheckPointStart* start = CheckPointStart::Install();
   Autopilot* ap = Autopilot::Install(Autopilot::Skill::Good, seed);
   ap->steering = false;
@@ -175,4 +175,20 @@ TEST_F(GameSceneTest, LevelCrashOpensTheLevelReviveOffer) {
   EXPECT_FALSE(CheckPointRunningPanel::Instance()->isOpen);
   EXPECT_FALSE(ContinuePanel::Instance()->isOpen);
   EXPECT_EQ(g->ContinueTime, 1);
+
+  // The revive (pressed through the continue button's handler: the level revive screen has no
+  // visible button yet) puts the car on the last exit and the level goes on at once.
+  const int exitsAtCrash = g->CurLevelHadPassTrackNums;
+  ap->steering = true;
+  revive->OnContinueBtnClick();
+  EXPECT_FALSE(revive->isOpen);
+  EXPECT_TRUE(g->IsStartGame);
+  EXPECT_TRUE(g->IsContinue);
+  Play(0.5);
+  EXPECT_EQ(g->CurLevelHadPassTrackNums, exitsAtCrash);  // standing on the exit does not count it again
+  CheckPointSettlementPanel* result = CheckPointSettlementPanel::Instance();
+  ASSERT_TRUE(result);
+  ASSERT_TRUE(PlayUntil([&] { return result->isOpen || !g->IsStartGame; }, 300.0));
+  EXPECT_TRUE(g->IsPassLevel);
+  EXPECT_EQ(g->CurLevelHadPassTrackNums, g->CurLevelTrackNums);
 }
