@@ -12,12 +12,13 @@
 #include "engine/render/MeshBuilders.hpp"
 #include "engine/render/ProceduralTextures.hpp"
 #include "engine/render/Renderer.hpp"
+#include "TrackMaterials.hpp"
 
 using namespace engine;
 
 namespace {
 
-struct TrackScene {
+struct TrackScene : TrackMaterials {
   std::vector<std::unique_ptr<Mesh>> meshes;
   struct Item {
     const Mesh* mesh;
@@ -25,22 +26,10 @@ struct TrackScene {
     glm::mat4 model;
   };
   std::vector<Item> items;
-  std::shared_ptr<Material> road, curve, wall, pillar, ground;
   size_t triangles = 0;
   glm::vec3 lo{1e9f}, hi{-1e9f};  // track extent, for the overview camera
 
   TrackScene() {
-    road = std::make_shared<Material>("TextureMix");
-    road->SetMainTexture(RenderAssets::LoadTexture("Textures/Road_0"));
-    curve = std::make_shared<Material>("TextureMix");
-    curve->SetMainTexture(RenderAssets::LoadTexture("Textures/Curve90_0"));
-    wall = std::make_shared<Material>("Unlit");
-    wall->SetColor({SchemeLightColour(0), 1});
-    pillar = std::make_shared<Material>("Lit");
-    pillar->SetMainTexture(RenderAssets::LoadTexture("Textures/Pillar_0"));
-    ground = std::make_shared<Material>("Unlit");
-    ground->SetMainTexture(RenderAssets::LoadTexture("Textures/Grid"));
-    ground->SetColor({0.05f, 0.11f, 0.13f, 1});
     glm::vec3 pos(0.0f);
     float yaw = 0.0f;
     for (int i = 0; i < 60; ++i) {

@@ -17,28 +17,14 @@
 #include "engine/render/ProceduralTextures.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "TrackMaterials.hpp"
 
 using namespace engine;
 using nlohmann::json;
 
 namespace {
 
-struct Materials {
-  std::shared_ptr<Material> road, curve, wall, pillar, ground;
-  Materials() {
-    road = std::make_shared<Material>("TextureMix");
-    road->SetMainTexture(RenderAssets::LoadTexture("Textures/Road_0"));
-    curve = std::make_shared<Material>("TextureMix");
-    curve->SetMainTexture(RenderAssets::LoadTexture("Textures/Curve90_0"));
-    wall = std::make_shared<Material>("Unlit");
-    wall->SetColor({SchemeLightColour(0), 1});
-    pillar = std::make_shared<Material>("Lit");
-    pillar->SetMainTexture(RenderAssets::LoadTexture("Textures/Pillar_0"));
-    ground = std::make_shared<Material>("Unlit");
-    ground->SetMainTexture(RenderAssets::LoadTexture("Textures/Grid"));
-    ground->SetColor({0.05f, 0.11f, 0.13f, 1});
-  }
-};
+using Materials = TrackMaterials;
 
 void AddRenderer(Transform* parent, const std::string& name, const json& mesh, std::shared_ptr<Material> mat,
                  bool isStatic, glm::vec3 at = glm::vec3(0.0f)) {
