@@ -1,6 +1,7 @@
 #include "data/DataJson.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cctype>
 #include <limits>
 #include <string_view>
@@ -60,17 +61,22 @@ class ElementReader {
     Fail(std::string("\"") + key + "\" is not an integer number or text");
   }
 
+  // Only finite numbers: "inf", "nan" or a value past the float range would otherwise be driven
+  // with and written back.
   float FloatFromText(const char* key) const {
     const DataJson& v = Value(key);
-    if (v.is_number()) return static_cast<float>(v.get<double>());
-    if (v.is_string()) {
+    if (v.is_number()) {
+      const auto out = static_cast<float>(v.get<double>());
+      if (std::isfinite(out)) return out;
+    } else if (v.is_string()) {
       std::string_view s = Trim(v.get_ref<const std::string&>());
       if (!s.empty() && s.front() == '+') s.remove_prefix(1);
       float out = 0;
       auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-      if (ec == std::errc() && end == s.data() + s.size() && !s.empty()) return out;
+      if (ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(out))
+        return out;
     }
-    Fail(std::string("\"") + key + "\" is not a number or numeric text");
+    Fail(std::string("\"") + key + "\" is not a finite number or numeric text");
   }
 
   std::vector<int> IntArray(const char* key) const {
@@ -124,7 +130,7 @@ class ElementReader {
 };
 
 template <class T, class ReadOne>
-DataReadResult<T> ReadArray(const std::string& text, ReadOne readOne) {
+DataReadResult<T> ReadArray(const std::string& text, ReadOne readOne, bool logComplaints = true) {
   DataReadResult<T> result;
   DataJson doc = DataJson::parse(text, nullptr, false);
   if (doc.is_discarded()) {
@@ -147,7 +153,11 @@ DataReadResult<T> ReadArray(const std::string& text, ReadOne readOne) {
     result.error = fault.what;
     return result;
   }
-  for (const std::string& line : complaints) engine::Debug::Log(line);
+  if (logComplaints) {
+    LogDataComplaints(complaints);
+  } else {
+    result.complaints = std::move(complaints);
+  }
   result.ok = true;
   return result;
 }
@@ -187,7 +197,9 @@ DataReadResult<LevelJsonData> ReadLevelJsonArray(const std::string& text) {
   });
 }
 
-DataReadResult<std::shared_ptr<CarData>> ReadCarDataArray(const std::string& text) {
+namespace {
+
+DataReadResult<std::shared_ptr<CarData>> ReadCars(const std::string& text, bool logComplaints) {
   return ReadArray<std::shared_ptr<CarData>>(text, [](const ElementReader& r) {
     auto car = std::make_shared<CarData>();
     const std::string* type = r.NameOrNull("carType");
@@ -209,7 +221,17 @@ DataReadResult<std::shared_ptr<CarData>> ReadCarDataArray(const std::string& tex
     car->SetIsGet(r.Int("isGet"));
     car->SetColorId(r.Int("colorId"));
     return car;
-  });
+  }, logComplaints);
+}
+
+}  // namespace
+
+DataReadResult<std::shared_ptr<CarData>> ReadCarDataArray(const std::string& text) {
+  return ReadCars(text, true);
+}
+
+DataReadResult<std::shared_ptr<CarData>> ReadCarDataArrayQuietly(const std::string& text) {
+  return ReadCars(text, false);
 }
 
 DataReadResult<std::shared_ptr<AchievementClass>> ReadAchievementArray(const std::string& text) {
@@ -394,6 +416,10 @@ DataJson ToJson(const SaveCheckPointData& s) {
   j["isPass"] = s.isPass;
   j["curUnlockCost"] = s.curUnlockCost;
   return j;
+}
+
+void LogDataComplaints(const std::vector<std::string>& complaints) {
+  for (const std::string& line : complaints) engine::Debug::Log(line);
 }
 
 std::string SaveLinesText(const std::vector<DataJson>& objects) {

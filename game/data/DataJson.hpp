@@ -26,11 +26,19 @@ struct DataReadResult {
   bool ok = false;
   std::string error;  // why the text could not be read, when !ok
   std::vector<T> items;
+  // The enumeration complaints of a quiet read, to be logged by the caller once it knows it
+  // keeps the records (LogComplaints).
+  std::vector<std::string> complaints;
 };
+
+template <class T>
+void LogComplaints(const DataReadResult<T>& r);
 
 DataReadResult<TrackJsonData> ReadTrackJsonArray(const std::string& text);
 DataReadResult<LevelJsonData> ReadLevelJsonArray(const std::string& text);
 DataReadResult<std::shared_ptr<CarData>> ReadCarDataArray(const std::string& text);
+// The same read, keeping the complaints in the result instead of logging them.
+DataReadResult<std::shared_ptr<CarData>> ReadCarDataArrayQuietly(const std::string& text);
 DataReadResult<std::shared_ptr<AchievementClass>> ReadAchievementArray(const std::string& text);
 // takeCurUnlockCost false: every level's curUnlockCost is its unlockCost and the key is ignored
 // (the first load of the levels).
@@ -59,3 +67,10 @@ DataJson ToJson(const SaveCheckPointData& level);
 // The save layout: one compact object per line, "[" before the first, "," after all but the
 // last, "]" after the last, every line ending in a line break; nothing at all for no objects.
 std::string SaveLinesText(const std::vector<DataJson>& objects);
+
+void LogDataComplaints(const std::vector<std::string>& complaints);
+
+template <class T>
+void LogComplaints(const DataReadResult<T>& r) {
+  LogDataComplaints(r.complaints);
+}

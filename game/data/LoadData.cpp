@@ -1,5 +1,7 @@
 #include "data/LoadData.hpp"
 
+#include <algorithm>
+#include <unordered_map>
 #include <utility>
 
 #include "core/Global.hpp"
@@ -26,6 +28,63 @@ constexpr const char* kCheckPointJson = "Configure/CheckPointJson";
 template <class T>
 void ComplainShipped(const std::string& name, const DataReadResult<T>& r) {
   engine::Debug::LogWarning("错误！！！内置数据 " + name + " 无法读取：" + r.error);
+}
+
+
+// The class list (1 to 4) a car is addressed by in the selection preferences.
+int ClassNumber(CarType type) { return static_cast<int>(type); }
+
+// Name of the car the selection preferences point at within a catalogue in file order, or "".
+std::string SelectedCarName(const std::vector<std::shared_ptr<CarData>>& cars) {
+  const int type = engine::PlayerPrefs::GetInt(PrefsTags::curSelectCarType);
+  const int index = engine::PlayerPrefs::GetInt(PrefsTags::curSelectCar);
+  int seen = 0;
+  for (const auto& car : cars) {
+    if (ClassNumber(car->CarType()) != type) continue;
+    if (seen++ == index) return car->CarName();
+  }
+  return {};
+}
+
+// A shipped catalogue with a new count replaces the save: ownership, paint and the advert presses
+// already made carry over, by name, to every car that is in both lists.
+void CarryOverPlayerCars(const std::vector<std::shared_ptr<CarData>>& saved,
+                         const std::vector<std::shared_ptr<CarData>>& shipped) {
+  std::unordered_map<std::string, const CarData*> byName;
+  for (const auto& car : saved) byName.emplace(car->CarName(), car.get());  // first one wins
+  for (const auto& car : shipped) {
+    auto it = byName.find(car->CarName());
+    if (it == byName.end()) continue;
+    const CarData& old = *it->second;
+    car->SetIsGet(old.IsGet());
+    car->SetColorId(old.ColorId());
+    // For an advert car the cost is the count of presses still needed; a price of any other kind
+    // is the shipped one. Never more presses than the new offer asks.
+    if (car->UnlockType() == UnlockType::adv && old.UnlockType() == UnlockType::adv)
+      car->SetUnlockCost(std::clamp(old.UnlockCost(), 0, car->UnlockCost()));
+  }
+}
+
+// Points the selection preferences at the named car, else at the first owned car (else the first).
+void ReselectCar(const Global& g, const std::string& name) {
+  const CarData* pick = nullptr;
+  for (const auto& car : g.CarCollectDataList)
+    if (!name.empty() && car->CarName() == name) { pick = car.get(); break; }
+  for (const auto& car : g.CarCollectDataList)
+    if (!pick && car->IsGet() == 1) pick = car.get();
+  if (!pick) pick = g.CarCollectDataList.front().get();
+  const std::vector<std::shared_ptr<CarData>>* lists[] = {
+      &g.Car1CollectDataList, &g.Car2CollectDataList, &g.Car3CollectDataList,
+      &g.CarVIPCollectDataList};
+  for (int type = 1; type <= 4; ++type) {
+    const auto& list = *lists[type - 1];
+    for (size_t i = 0; i < list.size(); ++i) {
+      if (list[i].get() != pick) continue;
+      engine::PlayerPrefs::SetInt(PrefsTags::curSelectCarType, type);
+      engine::PlayerPrefs::SetInt(PrefsTags::curSelectCar, static_cast<int>(i));
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -78,8 +137,9 @@ bool LoadData::ReadSave(const std::string& path, std::string& out) const {
 }
 
 void LoadData::SetBadSaveAside(const std::string& path, const std::string& reason) const {
-  std::string aside = engine::SetFileAside(path);
-  engine::Debug::LogWarning("save file " + path + " is broken (" + reason + "); kept as " + aside +
+  const std::string aside = engine::SetFileAside(path);
+  engine::Debug::LogWarning("save file " + path + " is broken (" + reason + "); " +
+                            (aside.empty() ? "left where it is" : "kept as " + aside) +
                             ", loading the shipped data");
 }
 
@@ -131,15 +191,20 @@ void LoadData::LoadCarCollectData() {
 
   bool catalogueChanged = false;
   DataReadResult<std::shared_ptr<CarData>> cars;
+  DataReadResult<std::shared_ptr<CarData>> oldCars;  // the save, when the shipped list replaces it
   if (haveSave) {
-    cars = ReadCarDataArray(savedText);
+    // Complaints about the save's classes are logged only if the save is what gets loaded.
+    cars = ReadCarDataArrayQuietly(savedText);
     if (!cars.ok) {
       SetBadSaveAside(paths_.carCollectJsonPath, cars.error);
     } else if (shippedCount >= 0 && static_cast<int>(cars.items.size()) != shippedCount) {
-      // The catalogue grew or shrank in an update: the shipped one replaces the save (by count
-      // only, as the old save has no way to say which of its cars are which).
-      cars.ok = false;
+      // The catalogue grew or shrank in an update: the shipped list replaces the save, and what
+      // the player made of each car still in it is carried over below.
+      oldCars = std::move(cars);
+      cars = {};
       catalogueChanged = true;
+    } else {
+      LogComplaints(cars);
     }
   }
   if (!cars.ok && haveShipped) {
@@ -151,7 +216,10 @@ void LoadData::LoadCarCollectData() {
   }
   if (cars.ok) g->CarCollectDataList = std::move(cars.items);
 
+  std::string selectedName;
   if (catalogueChanged) {
+    selectedName = SelectedCarName(oldCars.items);
+    CarryOverPlayerCars(oldCars.items, g->CarCollectDataList);
     if (saves_) saves_->SaveCarCollectJsonData();
     engine::Debug::Log("有新数据加进来了");
   }
@@ -171,6 +239,9 @@ void LoadData::LoadCarCollectData() {
       default: engine::Debug::Log("错误！！！车辆信息有误！！！"); break;
     }
   }
+  // The class lists may have been renumbered: the selected car stays selected, or an owned one
+  // is selected if it left the catalogue.
+  if (catalogueChanged) ReselectCar(*g, selectedName);
 }
 
 void LoadData::LoadAchievementData() {

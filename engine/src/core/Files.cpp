@@ -1,9 +1,13 @@
 #include "engine/core/Files.hpp"
 
+#include "engine/core/Debug.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,9 +56,30 @@ bool WriteFileIfChanged(const std::string& path, const std::string& contents) {
 }
 
 std::string SetFileAside(const std::string& path) {
-  const std::string aside = path + ".bad";
-  std::rename(path.c_str(), aside.c_str());
-  return aside;
+  // link() never replaces an existing name, so every earlier copy survives even if two set the
+  // same file aside at once; a file system without hard links falls back to a checked rename.
+  for (int n = 0; n < 1000; ++n) {
+    const std::string aside = path + ".bad" + (n ? "." + std::to_string(n) : "");
+    if (::link(path.c_str(), aside.c_str()) == 0) {
+      if (::unlink(path.c_str()) == 0) return aside;
+      const int err = errno;
+      ::unlink(aside.c_str());
+      Debug::LogWarning("could not set " + path + " aside: " + std::strerror(err));
+      return {};
+    }
+    if (errno == EEXIST) continue;
+    if (errno != EPERM && errno != EXDEV && errno != ENOTSUP && errno != EOPNOTSUPP) {
+      Debug::LogWarning("could not set " + path + " aside: " + std::strerror(errno));
+      return {};
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(aside, ec)) continue;
+    if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    Debug::LogWarning("could not set " + path + " aside: " + std::strerror(errno));
+    return {};
+  }
+  Debug::LogWarning("could not set " + path + " aside: too many earlier copies");
+  return {};
 }
 
 }  // namespace engine

@@ -208,7 +208,14 @@ TEST(DataJson, StructuralFaultsMakeTheArrayUnreadable) {
   }
   EXPECT_FALSE(ReadTrackJsonArray(R"([{"TrackNum":"twelve","TrackType":[]}])").ok);
   EXPECT_FALSE(ReadTrackJsonArray(R"([{"TrackNum":1,"TrackType":[{"curveName":"90L"}]}])").ok);
-  EXPECT_FALSE(ReadCheckPointArray("[" + LevelJson("\"fast\"") + "]", false).ok);
+  // A speed must be a finite number, from a number or from its text.
+  for (const char* speed : {"\"fast\"", "\"inf\"", "\"-inf\"", "\"nan\"", "\"1e39\"", "1e300"}) {
+    EXPECT_FALSE(ReadCheckPointArray("[" + LevelJson(speed) + "]", false).ok) << speed;
+    EXPECT_FALSE(ReadLevelJsonArray(std::string(R"([{"Level":1,"MoveSpeed":)") + speed +
+                                    R"(,"TrackNums":[1],"CoinNum":1}])")
+                     .ok)
+        << speed;
+  }
   // curUnlockCost is only required once it is consulted.
   EXPECT_TRUE(ReadCheckPointArray("[" + LevelJson("4") + "]", false).ok);
   EXPECT_FALSE(ReadCheckPointArray("[" + LevelJson("4") + "]", true).ok);

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "core/Global.hpp"
 #include "core/PrefsTags.hpp"
@@ -171,21 +173,94 @@ TEST_F(LoadDataTest, SavedCatalogueOfTheSameSizeIsLoadedAsItIs) {
   EXPECT_EQ(fs::last_write_time(CarSave()), stamp);
 }
 
-TEST_F(LoadDataTest, GrownShippedCatalogueReplacesTheSave) {
-  WriteText(CarSave(),
-            R"([{"carType":"Normal","carName":"N1","unlockType":"diamond","unlockCost":0,"isGet":1,"colorId":4},)"
-            "\n"
-            R"({"carType":"Classic","carName":"C1","unlockType":"adv","unlockCost":1,"isGet":0,"colorId":1}])"
-            "\n");
+namespace {
+
+std::string CarLine(const char* type, const char* name, const char* unlock, int cost, int isGet,
+                    int colorId) {
+  return std::string(R"({"carType":")") + type + R"(","carName":")" + name +
+         R"(","unlockType":")" + unlock + R"(","unlockCost":)" + std::to_string(cost) +
+         R"(,"isGet":)" + std::to_string(isGet) + R"(,"colorId":)" + std::to_string(colorId) + "}";
+}
+
+std::string CarArray(const std::vector<std::string>& cars) {
+  std::string out = "[";
+  for (size_t i = 0; i < cars.size(); ++i) out += (i ? ",\n" : "") + cars[i];
+  return out + "]\n";
+}
+
+struct CarExpect {
+  const char* name;
+  int isGet, colorId, unlockCost;
+};
+
+struct CatalogueChange {
+  const char* what;
+  std::vector<std::string> saved;
+  int selType, selIndex;  // the selection made with the saved catalogue
+  std::vector<CarExpect> expect;  // in the shipped order: N1 (Normal), C1 (Classic, adv 3), V1 (VIP)
+  int wantType, wantIndex;
+};
+
+}  // namespace
+
+// The shipped list replaces a save with another count, but what the player made of each car that
+// is still there survives: a grown, a shrunk and a reordered catalogue.
+TEST_F(LoadDataTest, ChangedCatalogueKeepsThePlayersCars) {
+  const CatalogueChange cases[] = {
+      {"grown by one car",
+       {CarLine("Normal", "N1", "diamond", 0, 1, 4), CarLine("Classic", "C1", "adv", 1, 0, 2)},
+       2, 0,
+       {{"N1", 1, 4, 0}, {"C1", 0, 2, 1}, {"V1", 0, 1, 0}},
+       2, 0},
+      {"shrunk: the selected car left",
+       {CarLine("Normal", "N1", "diamond", 0, 1, 2), CarLine("Normal", "X9", "diamond", 50, 1, 3),
+        CarLine("Classic", "C1", "adv", 0, 1, 3), CarLine("VIP", "V1", "rmb", 0, 1, 4)},
+       1, 1,
+       {{"N1", 1, 2, 0}, {"C1", 1, 3, 0}, {"V1", 1, 4, 0}},
+       1, 0},
+      {"reordered and shrunk: the selection follows its car",
+       {CarLine("Classic", "C0", "diamond", 90, 1, 1), CarLine("VIP", "V1", "rmb", 0, 0, 1),
+        CarLine("Classic", "C1", "adv", 2, 1, 3), CarLine("Normal", "N1", "diamond", 0, 0, 3)},
+       2, 1,
+       {{"N1", 0, 3, 0}, {"C1", 1, 3, 2}, {"V1", 0, 1, 0}},
+       2, 0},
+  };
+  for (const CatalogueChange& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearGlobalData();
+    WriteText(CarSave(), CarArray(c.saved));
+    PlayerPrefs::SetInt(PrefsTags::curSelectCarType, c.selType);
+    PlayerPrefs::SetInt(PrefsTags::curSelectCar, c.selIndex);
+    LogCapture log;
+    StartScene();
+    EXPECT_TRUE(log.Contains("有新数据加进来了"));
+    for (int pass = 0; pass < 2; ++pass) {  // as loaded, then as read back from the rewritten save
+      const auto& cars = Global::Instance()->CarCollectDataList;
+      ASSERT_EQ(cars.size(), c.expect.size());
+      for (size_t i = 0; i < cars.size(); ++i) {
+        SCOPED_TRACE(c.expect[i].name);
+        EXPECT_EQ(cars[i]->CarName(), c.expect[i].name);
+        EXPECT_EQ(cars[i]->IsGet(), c.expect[i].isGet);
+        EXPECT_EQ(cars[i]->ColorId(), c.expect[i].colorId);
+        EXPECT_EQ(cars[i]->UnlockCost(), c.expect[i].unlockCost);
+      }
+      EXPECT_EQ(PlayerPrefs::GetInt(PrefsTags::curSelectCarType), c.wantType);
+      EXPECT_EQ(PlayerPrefs::GetInt(PrefsTags::curSelectCar), c.wantIndex);
+      ClearGlobalData();
+      LogCapture again;
+      StartScene();
+      EXPECT_FALSE(again.Contains("有新数据加进来了"));
+    }
+  }
+}
+
+TEST_F(LoadDataTest, ReplacedSaveLogsNoComplaintsAboutItsCars) {
+  WriteText(CarSave(), CarArray({CarLine("Sport", "N1", "lease", 0, 1, 1)}));
   LogCapture log;
   StartScene();
   EXPECT_TRUE(log.Contains("有新数据加进来了"));
-  ASSERT_EQ(Global::Instance()->CarCollectDataList.size(), 3u);
-  EXPECT_EQ(Global::Instance()->CarCollectDataList[0]->ColorId(), 1);  // the shipped values
-  EXPECT_EQ(Global::Instance()->CarCollectDataList[1]->UnlockCost(), 3);
-  const std::string saved = ReadText(CarSave());
-  EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), 3);
-  EXPECT_NE(saved.find("\"V1\""), std::string::npos);
+  EXPECT_FALSE(log.Contains("错误！！！配置表输入错误车辆类型"));
+  EXPECT_FALSE(log.Contains("错误！！！配置表输入错误车辆解锁类型"));
 }
 
 TEST_F(LoadDataTest, ClassListsShareTheCatalogueObjects) {
