@@ -15,6 +15,7 @@
 #include "engine/core/Core.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/RunSummary.hpp"
+#include "engine/platform/Settings.hpp"
 #include "engine/platform/SdlEvents.hpp"
 #include "engine/render/GraphicsDevice.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -88,6 +89,7 @@ int RunSession(const Options& o, const char* argv0) {
                  Resources::Root().c_str());
     return 1;
   }
+  for (const auto& [key, value] : o.settings) Settings::Override(key, value);
   const std::string data = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
   Application::SetPersistentDataPath(data);
   Application::SetOffline(o.offline);

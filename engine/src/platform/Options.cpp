@@ -25,7 +25,7 @@ bool ToDouble(const std::string& s, double& out) {
 const char* OptionsUsage() {
   return "usage: skidline [--headless] [--frames N] [--seconds S] [--autoplay[=good|weak]]\n"
          "                [--screenshot out.png] [--size WxH] [--data-dir DIR] [--assets DIR]\n"
-         "                [--seed N] [--offline]\n";
+         "                [--seed N] [--offline] [--europe] [--set KEY=VALUE]...\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -55,6 +55,17 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.headless = true;
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--europe") {
+      o.settings.emplace_back("isEurope", "1");
+    } else if (a == "--set") {
+      std::string v;
+      if (!need(v)) return false;
+      const auto eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) {
+        error = "--set needs KEY=VALUE, not " + v;
+        return false;
+      }
+      o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--autoplay") {

@@ -7,6 +7,7 @@
 #include "core/Global.hpp"
 #include "core/PrefsTags.hpp"
 #include "effects/TrackEffect.hpp"
+#include "engine/platform/Application.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Selectable.hpp"
@@ -14,24 +15,33 @@
 #include "sdk/QIVADHelper.hpp"
 #include "sdk/QIVAnalytics.hpp"
 #include "ui/endless/RunningPanel.hpp"
+#include "ui/level/CheckPointPanels.hpp"
 
 using namespace engine;
 
 namespace {
 StartPanel* g_instance = nullptr;
 
-Transform* Child(Transform* root, const char* path) { return root->Find(path); }
 template <class T>
 T* Part(Transform* root, const char* path) {
   Transform* t = root->Find(path);
+  if (!t) Debug::LogWarning(std::string("StartPanel: no ") + path + " under the home screen");
   return t ? t->gameObject()->GetComponent<T>() : nullptr;
 }
 GameObject* Obj(Transform* root, const char* path) {
-  Transform* t = Child(root, path);
+  Transform* t = root->Find(path);
+  if (!t) Debug::LogWarning(std::string("StartPanel: no ") + path + " under the home screen");
   return t ? t->gameObject() : nullptr;
 }
 void Sound(const char* name) {
   if (AudioManager* a = AudioManager::Instance()) a->PlaySound(name);
+}
+bool Ready() { return QIVADHelper::Instance()->IsEnvReady(); }
+constexpr auto kFlush = QIVAnalytics::EventType::logEventThenFlush;
+
+bool Child0Shown(GameObject* panel) {
+  return panel && panel->transform()->childCount() > 0 &&
+         panel->transform()->GetChild(0)->gameObject()->activeInHierarchy();
 }
 }  // namespace
 
@@ -51,23 +61,79 @@ void StartPanel::Start() {
   // The consent dialog and the daily sign-in decide when a run may start; until they are in the
   // game nothing holds the start back.
   Global::Instance()->CanStartGame = true;
+  return_SettingPanel = GameObject::Find("SettingPanel");
+  return_CollectPanel = GameObject::Find("CollectPanel");
+  return_AchievementPanel = GameObject::Find("AchievementPanel");
+  return_CheckPointPanel = GameObject::Find("CheckPointPanel");
   Transform* t = transform();
   btn_startGame = Part<ui::Button>(t, "SetActive/BottomButton/StartGameButton");
+  btn_collect = Part<ui::Button>(t, "SetActive/BottomButton/CollectButton");
+  btn_setting = Part<ui::Button>(t, "SetActive/TopImg/SettingButton");
+  btn_rank = Part<ui::Button>(t, "SetActive/TopImg/RankButton");
+  btn_achievement = Part<ui::Button>(t, "SetActive/BottomButton/AchievementButton");
+  btn_gift = Part<ui::Button>(t, "SetActive/BottomButton/GiftButton");
+  btn_gameType = Part<ui::Button>(t, "SetActive/BottomButton/GameTypeButton");
   bestScore_Text = Part<ui::Text>(t, "SetActive/TopImg/BestScoreText");
+  endlessImg = Obj(t, "SetActive/BottomButton/GameTypeButton/EndlessImg");
+  levelImg = Obj(t, "SetActive/BottomButton/GameTypeButton/LevelImg");
   topImg_Obj = Obj(t, "SetActive/TopImg");
   bottomBtn_Obj = Obj(t, "SetActive/BottomButton");
   blackImg_Obj = Obj(t, "SetActive/BlackImg");
+  QuitGameBoard_Obj = Obj(t, "SetActive/QuitGameBoard");
+  quitGameBoard_Yes_Btn = Part<ui::Button>(t, "SetActive/QuitGameBoard/BG/YesButton");
+  quitGameBoard_No_Btn = Part<ui::Button>(t, "SetActive/QuitGameBoard/BG/NoButton");
   logo = Part<ui::Image>(t, "SetActive/Logo");
   logoText = Part<ui::Text>(t, "SetActive/Logo/Text");
   startImg = Part<ui::Image>(t, "SetActive/StartImg");
   startImg2 = Part<ui::Image>(t, "SetActive/StartImg2");
-  if (ui::Button* b = btn_startGame.Get()) b->onClick.AddListener([this] { OnStartGameBtnClick(); });
+  tips_Obj = Obj(t, "SetActive/BottomButton/AchievementButton/Tips");
+
+  auto wire = [](const Ref<ui::Button>& b, auto handler) {
+    if (ui::Button* button = b.Get()) button->onClick.AddListener(handler);
+  };
+  wire(btn_startGame, [this] { OnStartGameBtnClick(); });
+  wire(btn_collect, [this] { OnCollectBtnClick(); });
+  wire(btn_setting, [this] { OnSettingBtnClick(); });
+  wire(btn_rank, [this] { OnRankBtnClick(); });
+  wire(btn_achievement, [this] { OnAchievementBtnClick(); });
+  wire(btn_gift, [this] { OnGiftBtnClick(); });
+  wire(btn_gameType, [this] { OnGameTypeBtnClick(); });
+  wire(quitGameBoard_Yes_Btn, [this] { OnQuitGameYesBtnClick(); });
+  wire(quitGameBoard_No_Btn, [this] { OnQuitGameNoBtnClick(); });
   OnSetStartPanelActive(true);
+  OnSetQuitGameBoardActive(false);
+  OnChangeGameTypeText();
 }
 
 void StartPanel::Update() {
   firstTimePlayGameTime.SetTimer(Time::deltaTime);
   thisRoundGameTime.SetTimer(Time::deltaTime);
+  if (!Input::GetKeyDown(KeyCode::Escape)) return;
+  if (Child0Shown(gameObject())) OnSetQuitGameBoardActive(true);
+  BackFromMenus();
+}
+
+void StartPanel::BackFromMenus() {
+  // Each menu screen closes itself through its own show/hide operation; a menu whose screen is
+  // not in the game has no object (or nothing under it) and is never on screen.
+  // Menus may come into the scene after the home screen.
+  if (!return_SettingPanel) return_SettingPanel = GameObject::Find("SettingPanel");
+  if (!return_CollectPanel) return_CollectPanel = GameObject::Find("CollectPanel");
+  if (!return_AchievementPanel) return_AchievementPanel = GameObject::Find("AchievementPanel");
+  const std::pair<const Ref<GameObject>*, const char*> menus[] = {
+      {&return_SettingPanel, "OnSetSettingPanelActive"},
+      {&return_CollectPanel, "OnSetCollectPanelActive"},
+      {&return_AchievementPanel, "OnSetAchievementPanelActive"},
+  };
+  for (const auto& [menu, close] : menus) {
+    GameObject* panel = menu->Get();
+    if (!panel) continue;
+    if (!Child0Shown(panel)) continue;
+    panel->SendMessage(close, false);
+    OnSetStartPanelActive(true);
+  }
+  // The level list closes on back only while its close button is usable; it is not in the game
+  // yet, so there is nothing to close.
 }
 
 bool StartPanel::IsShown() const {
@@ -86,12 +152,12 @@ void StartPanel::OnSetStartPanelActive(bool active) {
   if (ui::Button* b = btn_startGame.Get()) b->interactable = true;
   PanelShowEffect();
   transform()->SetLocalPosition(Vector3(0.0f));
+  OnChangeGameTypeText();
   OnChangeBestScoreText();
   if (CameraFollowScript* cam = CameraFollowScript::Instance()) cam->ResetCameraView();
   CarEffectClose();
   if (TrackEffect* fx = TrackEffect::Instance()) fx->OnChangeTrackColor(0);
-  if (QIVADHelper::Instance()->IsEnvReady())
-    QIVAnalytics::Click("00001 UI Home Show", QIVAnalytics::EventType::logEventThenFlush);
+  if (Ready()) QIVAnalytics::Click("00001 UI Home Show", kFlush);
   Debug::Log("打点00001显示首页");
 }
 
@@ -130,6 +196,20 @@ void StartPanel::OnChangeBestScoreText() {
   if (ui::Text* t = bestScore_Text.Get()) t->text = std::to_string(PlayerPrefs::GetInt(PrefsTags::bestScore));
 }
 
+void StartPanel::OnChangeGameTypeText() {
+  const bool endless = Global::Instance()->gameType == Global::GameType::EndlessMode;
+  if (GameObject* o = endlessImg.Get()) o->SetActive(endless);
+  if (GameObject* o = levelImg.Get()) o->SetActive(!endless);
+}
+
+void StartPanel::OnSetQuitGameBoardActive(bool active) {
+  if (GameObject* o = QuitGameBoard_Obj.Get()) o->SetActive(active);
+}
+
+void StartPanel::OnSetAchievementTipsActive(bool active) {
+  if (GameObject* o = tips_Obj.Get()) o->SetActive(active);
+}
+
 void StartPanel::CarEffectClose() {
   GameObject* car = Global::Instance()->CurCarObj.Get();
   if (!car || car->transform()->childCount() < 2) return;
@@ -137,6 +217,45 @@ void StartPanel::CarEffectClose() {
   for (int i = 0; i < fx->childCount(); ++i)
     if (auto* p = fx->GetChild(i)->gameObject()->GetComponent<ParticleSystem>()) p->Stop();
 }
+
+void StartPanel::OnGameTypeBtnClick() {
+  Sound("3_Computer Calculation Notificaiton 5改装和切换 (4)");
+  Global* g = Global::Instance();
+  g->gameType = g->gameType == Global::GameType::EndlessMode ? Global::GameType::CheckPointModel
+                                                             : Global::GameType::EndlessMode;
+  OnChangeGameTypeText();
+  if (Ready()) QIVAnalytics::Click("00022 BtnClick Eedless_Levels", kFlush);
+}
+
+void StartPanel::OnCollectBtnClick() {
+  Sound("4_机器改装Wav_MovementMechanism7 (20)");
+  Debug::Log("StartPanel: the car collection screen does not exist yet");
+}
+
+void StartPanel::OnSettingBtnClick() {
+  Sound("1_按键音_Button_4");
+  Debug::Log("normal44");
+  Debug::Log("StartPanel: the settings screen does not exist yet");
+}
+
+void StartPanel::OnRankBtnClick() {
+  Sound("1_按键音_Button_4");
+  Debug::Log("normal42");
+  Debug::Log("StartPanel: the leaderboard screen does not exist yet");
+  if (Ready()) QIVAnalytics::Click("00023 BtnClick Home Ranking", kFlush);
+}
+
+void StartPanel::OnAchievementBtnClick() {
+  Sound("1_按键音_Button_4");
+  Debug::Log("normal43");
+  Debug::Log("StartPanel: the achievements screen does not exist yet");
+}
+
+void StartPanel::OnGiftBtnClick() {}
+
+void StartPanel::OnQuitGameYesBtnClick() { Application::Quit(); }
+
+void StartPanel::OnQuitGameNoBtnClick() { OnSetQuitGameBoardActive(false); }
 
 void StartPanel::OnStartGameBtnClick() {
   Global* g = Global::Instance();
@@ -148,7 +267,6 @@ void StartPanel::OnStartGameBtnClick() {
   if (AudioManager* a = AudioManager::Instance()) a->StopBGMusic();
   if (CarControllTest* car = CarControllTest::Instance()) car->leavingSkidTrail = false;
   thisRoundGameTime.StartTimer(0);
-  // The per-run frame-rate count belongs to the frame-rate meter, which the game does not have yet.
   if (g->gameType == Global::GameType::EndlessMode) {
     if (PlayerPrefs::GetInt(PrefsTags::isFirstTimeStartGame) == 0) firstTimePlayGameTime.StartTimer(0);
     OnSetStartPanelActive(false);
@@ -164,16 +282,21 @@ void StartPanel::OnStartGameBtnClick() {
     CarTrackLink::Get().TrackDestoryMethod(2);
     g->EndlessPassCurveNum = 0;
     CarTrackLink::Get().StartTrackSpawnMethod();
-    if (QIVADHelper::Instance()->IsEnvReady())
-      QIVAnalytics::Click("00008 Eenless Start Times", QIVAnalytics::EventType::logEventThenFlush);
+    if (Ready()) QIVAnalytics::Click("00008 Eenless Start Times", kFlush);
     return;
   }
-  // Level play opens the level list, which is not in the game yet.
   g->Score = 0;
   g->Combo = 0;
+  if (CheckPointRunningPanel* r = CheckPointRunningPanel::Instance()) r->ChangeComboText();
   g->CurMaxCombo = 0;
-  OnSetStartPanelActive(false);
-  Debug::LogWarning("StartPanel: level play has no level list to open yet");
+  OpenLevelList();
+}
+
+// Level play starts from the level list.
+void StartPanel::OpenLevelList() {
+  // The level list is not in the game yet: the home screen stays up, its start button usable.
+  Debug::Log("StartPanel: the level list screen does not exist yet");
+  if (ui::Button* b = btn_startGame.Get()) b->interactable = true;
 }
 
 engine::ui::Button* StartPanel::startButton() const { return btn_startGame.Get(); }

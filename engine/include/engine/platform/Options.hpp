@@ -2,6 +2,7 @@
 // Command-line options of the game executable.
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -18,6 +19,8 @@ struct Options {
   std::optional<unsigned> seed;
   bool offline = false;
   bool help = false;
+  // --set KEY=VALUE, in order (see Settings); --europe is --set isEurope=1.
+  std::vector<std::pair<std::string, std::string>> settings;
 };
 
 // Parses argv; on a bad argument returns false and writes a one-line reason to `error`.

@@ -1,0 +1,3 @@
+file(GLOB signin_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*Test.cpp)
+skid_test(NAME game_signin_tests SOURCES ${signin_tests}
+  DEPS game engine_physics engine_render engine_audio engine_ui)
