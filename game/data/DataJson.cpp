@@ -7,9 +7,13 @@
 #include <string_view>
 #include <system_error>
 
+#include "engine/core/BoundedJson.hpp"
 #include "engine/core/Debug.hpp"
 
 namespace {
+
+// Records are flat: an array of objects holding at most one more array of objects.
+constexpr engine::JsonLimits kDataLimits{1u << 20, 8};
 
 // A structural fault in one element; caught at the array level, never leaves this file.
 struct FormatFault {
@@ -132,11 +136,8 @@ class ElementReader {
 template <class T, class ReadOne>
 DataReadResult<T> ReadArray(const std::string& text, ReadOne readOne, bool logComplaints = true) {
   DataReadResult<T> result;
-  DataJson doc = DataJson::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    result.error = "not valid JSON";
-    return result;
-  }
+  DataJson doc;
+  if (!engine::ParseBoundedJson(text, doc, &result.error, kDataLimits)) return result;
   if (!doc.is_array()) {
     result.error = "the top level is not an array";
     return result;
@@ -289,8 +290,8 @@ DataReadResult<std::shared_ptr<CheckPointClass>> ReadCheckPointArray(const std::
 }
 
 int JsonArrayCount(const std::string& text) {
-  DataJson doc = DataJson::parse(text, nullptr, false);
-  if (doc.is_discarded() || !doc.is_array()) return -1;
+  DataJson doc;
+  if (!engine::ParseBoundedJson(text, doc, nullptr, kDataLimits) || !doc.is_array()) return -1;
   return static_cast<int>(doc.size());
 }
 

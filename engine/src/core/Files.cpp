@@ -3,8 +3,10 @@
 #include "engine/core/Debug.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -13,27 +15,59 @@
 #include <sstream>
 
 namespace engine {
+namespace {
 
-bool WriteFileAtomically(const std::string& path, const std::string& contents) {
-  const std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
+constexpr const char* kTempMark = ".tmp-";
+
+// "<path>.tmp-<pid>-<n>": unique per process and per write, so two writers never share one.
+std::string TemporaryName(const std::string& path) {
+  static std::atomic<unsigned long> counter{0};
+  return path + kTempMark + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+bool Fail(int* error, int code) {
+  if (error) *error = code;
+  return false;
+}
+
+// Makes the rename itself durable; a folder that cannot be opened (some file systems) is no
+// reason to call the write failed, as the data are already in place.
+void SyncFolderOf(const std::string& path) {
+  std::string dir = std::filesystem::path(path).parent_path().string();
+  if (dir.empty()) dir = ".";
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const std::string& contents, int* error) {
+  const std::string tmp = TemporaryName(path);
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return Fail(error, errno);
   size_t done = 0;
   while (done < contents.size()) {
     ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
+      const int code = n < 0 ? errno : ENOSPC;
       ::close(fd);
       ::unlink(tmp.c_str());
-      return false;
+      return Fail(error, code);
     }
     done += static_cast<size_t>(n);
   }
-  bool ok = ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+  int code = 0;
+  if (::fsync(fd) != 0) code = errno;
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && std::rename(tmp.c_str(), path.c_str()) != 0) code = errno;
+  if (code != 0) {
     ::unlink(tmp.c_str());
-    return false;
+    return Fail(error, code);
   }
+  SyncFolderOf(path);
   return true;
 }
 
@@ -80,6 +114,32 @@ std::string SetFileAside(const std::string& path) {
   }
   Debug::LogWarning("could not set " + path + " aside: too many earlier copies");
   return {};
+}
+
+bool IsTemporaryFileName(const std::string& name) {
+  auto mark = name.rfind(kTempMark);
+  if (mark != std::string::npos && mark > 0) {
+    const std::string rest = name.substr(mark + std::char_traits<char>::length(kTempMark));
+    auto dash = rest.find('-');
+    auto digits = [](const std::string& s) {
+      return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (dash != std::string::npos && digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1))) return true;
+  }
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".tmp") == 0;
+}
+
+int RemoveStaleTemporaryFiles(const std::string& folder) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  int removed = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::file_status st = it->symlink_status(ec);
+    if (ec || !(fs::is_regular_file(st) || fs::is_symlink(st))) continue;
+    if (!IsTemporaryFileName(it->path().filename().string())) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 }  // namespace engine

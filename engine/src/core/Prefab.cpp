@@ -1,6 +1,7 @@
 #include "engine/core/Prefab.hpp"
 
 #include "core/Lifecycle.hpp"
+#include "engine/core/BoundedJson.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Files.hpp"
@@ -152,8 +153,13 @@ struct Build {
   Scene& scene;
   std::string file;
   std::vector<PendingLoad> loads;
-  int depth = 0;
+  int depth = 0;  // prefabs placed inside prefabs
+  int level = 0;  // objects inside objects, across nested prefabs
 };
+
+// Far beyond any real layout; it keeps a hostile file from building a hierarchy that every
+// recursive walk over transforms would then overflow on.
+constexpr int kMaxObjectLevels = 48;
 
 GameObject* CreateTree(const json& e, Transform* parent, Build& b, const std::string& path);
 
@@ -195,7 +201,7 @@ GameObject* CreateNested(const json& e, Transform* parent, Build& b, const std::
     ctx.Error("prefab \"" + ref + "\" not found; skipped");
     return nullptr;
   }
-  Build inner{b.scene, Resources::FilePath(ref, ".prefab.json"), {}, b.depth + 1};
+  Build inner{b.scene, Resources::FilePath(ref, ".prefab.json"), {}, b.depth + 1, b.level};
   GameObject* o = CreateTree(prefab->root(), parent, inner, "");
   if (!o) return nullptr;
   // The nested prefab's own references resolve against its own root.
@@ -219,6 +225,12 @@ GameObject* CreateTree(const json& e, Transform* parent, Build& b, const std::st
     PrefabContext ctx(b.file, nullptr);
     ctx.SetElement(nullptr, path);
     ctx.Error("an object entry must be a JSON object; skipped");
+    return nullptr;
+  }
+  if (b.level >= kMaxObjectLevels) {
+    PrefabContext ctx(b.file, nullptr);
+    ctx.SetElement(nullptr, path);
+    ctx.Error("objects nest deeper than " + std::to_string(kMaxObjectLevels) + " levels; skipped");
     return nullptr;
   }
   if (e.contains("prefab")) return CreateNested(e, parent, b, path);
@@ -260,7 +272,9 @@ GameObject* CreateTree(const json& e, Transform* parent, Build& b, const std::st
         std::string childName = ch.is_object() && ch.contains("name") && ch["name"].is_string()
                                     ? ch["name"].get<std::string>()
                                     : "#" + std::to_string(i);
+        ++b.level;
         CreateTree(ch, o->transform(), b, here + "/" + childName);
+        --b.level;
         ++i;
       }
     }
@@ -318,9 +332,10 @@ bool LoadSceneFile(Scene& scene, const std::string& name) {
     Debug::LogWarning("scene file " + file + " not found");
     return false;
   }
-  auto j = json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    Debug::LogWarning(file + ": malformed JSON; the scene was not loaded");
+  json j;
+  std::string why;
+  if (!ParseBoundedJson(text, j, &why)) {
+    Debug::LogWarning(file + ": " + why + "; the scene was not loaded");
     return false;
   }
   return BuildSceneFromJson(j, scene, file);

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "core/Lifecycle.hpp"
+#include "engine/core/BoundedJson.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Files.hpp"
@@ -44,9 +45,10 @@ std::shared_ptr<const Prefab> Resources::Load<Prefab>(const std::string& path) {
   const std::string file = FilePath(path, ".prefab.json");
   std::string text;
   if (!ReadWholeFile(file, text)) return nullptr;  // a missing asset answers empty
-  auto json = nlohmann::json::parse(text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    Debug::LogWarning(file + ": not a valid prefab (malformed JSON or not an object); skipped");
+  nlohmann::json json;
+  std::string why = "not an object";
+  if (!ParseBoundedJson(text, json, &why) || !json.is_object()) {
+    Debug::LogWarning(file + ": not a valid prefab (" + why + "); skipped");
     return nullptr;
   }
   auto prefab = std::make_shared<const Prefab>(path, std::move(json));

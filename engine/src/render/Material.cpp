@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.hpp"
 #include "engine/render/RenderLog.hpp"
 
 namespace engine {
@@ -145,8 +146,8 @@ std::shared_ptr<Material> RenderAssets::LoadMaterial(const std::string& nameIn) 
   }
   std::stringstream ss;
   ss << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
+  nlohmann::json j;
+  if (!engine::ParseBoundedJson(ss.str(), j) || !j.is_object()) {
     RenderWarning("material is not a JSON object: " + file);
     return nullptr;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/Files.hpp"
@@ -68,6 +69,72 @@ TEST_F(PrefsTest, UnreadableFileIsSetAsideAndDefaultsUsed) {
   std::string kept;
   ASSERT_TRUE(ReadWholeFile(file + ".bad", kept));
   EXPECT_EQ(kept, "not json at all");
+}
+
+TEST_F(PrefsTest, DeeplyNestedFileIsSetAsideAndSavingWorks) {
+  // Valid JSON that once crashed the first save of every start.
+  const std::string deep = "{\"x\": " + std::string(50000, '[') + std::string(50000, ']') + "}";
+  std::ofstream(file) << deep;
+  LogCapture log;
+  PlayerPrefs::Open(file);
+  EXPECT_FALSE(PlayerPrefs::HasKey("x"));
+  EXPECT_TRUE(log.Contains("nested deeper"));
+  EXPECT_TRUE(fs::exists(file + ".bad"));
+  PlayerPrefs::SetInt("diamond", 5);
+  EXPECT_TRUE(PlayerPrefs::Save());
+  PlayerPrefs::Close();
+  PlayerPrefs::Open(file);
+  EXPECT_EQ(PlayerPrefs::GetInt("diamond"), 5);
+}
+
+TEST_F(PrefsTest, ValuesThatAreNotNumbersOrTextsAreDropped) {
+  std::ofstream(file) << R"({"diamond": 7, "junk": [1, 2], "more": {"a": 1}, "flag": true, "nothing": null, "CarName": "a"})";
+  LogCapture log;
+  PlayerPrefs::Open(file);
+  EXPECT_EQ(PlayerPrefs::GetInt("diamond"), 7);
+  EXPECT_EQ(PlayerPrefs::GetString("CarName"), "a");
+  for (const char* k : {"junk", "more", "flag", "nothing"}) EXPECT_FALSE(PlayerPrefs::HasKey(k)) << k;
+  EXPECT_EQ(log.Count("dropped"), 4);
+  EXPECT_FALSE(fs::exists(file + ".bad"));
+}
+
+TEST_F(PrefsTest, NumbersInTheFileAreReadAsWrittenOrRefusedNeverWrapped) {
+  struct Case {
+    const char* text;  // the value as it stands in the file
+    int asInt;         // GetInt with default 10
+    bool refused;      // a warning names the key
+  };
+  const Case cases[] = {
+      {"1000", 1000, false},
+      {"1000.0", 1000, false},
+      {"1e3", 1000, false},
+      {"-2147483648", std::numeric_limits<int>::min(), false},
+      {"2147483647", 2147483647, false},
+      {"-0.0", 0, false},
+      {"2147483648", 10, true},
+      {"4294967296", 10, true},
+      {"18446744073709551615", 10, true},
+      {"-2147483649", 10, true},
+      {"1e300", 10, true},
+      {"12.5", 10, true},
+      {"\"12\"", 10, false},  // a text is another getter's value, not a refused number
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(file, std::ios::trunc) << "{\"diamond\": " << c.text << "}";
+    LogCapture log;
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(PlayerPrefs::GetInt("diamond", 10), c.asInt);
+    EXPECT_EQ(log.Contains("\"diamond\" holds"), c.refused);
+    PlayerPrefs::GetInt("diamond", 10);  // read every frame: one warning only
+    EXPECT_EQ(log.Count("\"diamond\" holds"), c.refused ? 1 : 0);
+    EXPECT_FALSE(fs::exists(file + ".bad"));
+  }
+  std::ofstream(file, std::ios::trunc) << R"({"volume": 1, "huge": 1e300, "half": 0.5})";
+  PlayerPrefs::Open(file);
+  EXPECT_EQ(PlayerPrefs::GetFloat("volume", 3.0f), 1.0f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("half", 3.0f), 0.5f);
+  EXPECT_EQ(PlayerPrefs::GetFloat("huge", 3.0f), 3.0f);
 }
 
 TEST_F(PrefsTest, TypesDoNotLeakAcrossGetters) {

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "EngineFixture.hpp"
+#include "engine/core/BoundedJson.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -136,6 +137,26 @@ TEST_F(PrefabTest, TextAssetsByPath) {
   ASSERT_TRUE(t);
   EXPECT_EQ(t->text(), "[1,2]");
   EXPECT_FALSE(Resources::Load<TextAsset>("Configure/Missing"));
+}
+
+TEST_F(PrefabTest, ObjectNestingIsBoundedAcrossFilesAndInside) {
+  // 60 levels of children in one file: the build stops at the limit with one line, no crash.
+  std::string deep = "{\"name\": \"L\"}";
+  for (int i = 0; i < 60; ++i) deep = "{\"name\": \"L\", \"children\": [" + deep + "]}";
+  nlohmann::json entry;
+  ASSERT_TRUE(ParseBoundedJson(deep, entry, nullptr, {1u << 20, 200}));
+  LogCapture log;
+  GameObject* root = BuildObject(entry, nullptr, Engine::Get().ActiveScene(), "deep");
+  ASSERT_NE(root, nullptr);
+  int levels = 1;
+  for (Transform* t = root->transform(); t->childCount() > 0; t = t->GetChild(0)) ++levels;
+  EXPECT_EQ(levels, 48);
+  EXPECT_EQ(log.Count("nest deeper than 48"), 1);
+
+  // A file over the JSON nesting limit is not a prefab at all.
+  Write("Prefab/Track3/Deep.prefab.json", "{\"x\": " + std::string(5000, '[') + std::string(5000, ']') + "}");
+  EXPECT_FALSE(Resources::Load<Prefab>("Prefab/Track3/Deep"));
+  EXPECT_TRUE(log.Contains("nested deeper"));
 }
 
 }  // namespace

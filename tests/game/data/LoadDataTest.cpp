@@ -335,6 +335,9 @@ TEST_F(LoadDataTest, BrokenSavesAreSetAsideAndTheShippedDataLoaded) {
       {"achievements, not an array", &LoadDataTest::AchievementSave, R"({"id":1})"},
       {"levels, garbage", &LoadDataTest::LevelSave, "\x01\x02garbage"},
       {"levels, element not an object", &LoadDataTest::LevelSave, "[1,2]"},
+      {"achievements, nested past the limit", &LoadDataTest::AchievementSave,
+       "[" + std::string(10000, '[') + std::string(10000, ']') + "]"},
+      {"cars, over the size limit", &LoadDataTest::CarSave, "[" + std::string(2u << 20, ' ') + "]"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
