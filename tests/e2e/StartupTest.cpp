@@ -39,7 +39,10 @@ TEST(Startup, GameSceneStartsHeadlessAndSetsUpTheDataFolder) {
 
 TEST(Startup, BadOptionsAreRefusedWithAReason) {
   fs::path dir = FreshDir("badopt");
-  for (const char* args : {"--frames many", "--size 12", "--wat"}) {
+  // Numbers past any bound, non-finite ones and empty paths: refused before anything runs.
+  for (const char* args : {"--frames many", "--size 12", "--wat", "--seconds inf", "--seconds 1e308", "--seconds nan",
+                           "--seconds=-1", "--frames 2147483648", "--frames 4294967296", "--data-dir ''", "--data-dir=",
+                           "--assets ''", "--screenshot ''"}) {
     SCOPED_TRACE(args);
     GameRun r = RunGame(args, dir / "err.txt");
     EXPECT_EQ(r.exitCode, 2);

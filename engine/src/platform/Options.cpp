@@ -1,6 +1,7 @@
 #include "engine/platform/Options.hpp"
 
 #include <charconv>
+#include <cmath>
 
 namespace engine {
 namespace {
@@ -18,6 +19,17 @@ bool ToDouble(const std::string& s, double& out) {
   } catch (...) {
     return false;
   }
+}
+
+// Bounds on the run length: far past any real use, and well inside what the frame counters and
+// the headless stop computed from them can hold.
+constexpr long long kMaxFrames = 100000000;
+constexpr double kMaxSeconds = 1000000.0;
+
+bool NonEmptyPath(const std::string& flag, const std::string& v, std::string& error) {
+  if (!v.empty()) return true;
+  error = flag + " needs a path, not an empty text";
+  return false;
 }
 
 }  // namespace
@@ -77,8 +89,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
     } else if (a == "--frames") {
       std::string v;
       if (!need(v)) return false;
-      if (!ToInt(v, n) || n < 0) {
-        error = "--frames needs a whole number, not " + v;
+      if (!ToInt(v, n) || n < 0 || n > kMaxFrames) {
+        error = "--frames needs a whole number from 0 to " + std::to_string(kMaxFrames) + ", not " + v;
         return false;
       }
       o.frames = static_cast<int>(n);
@@ -86,8 +98,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       std::string v;
       double d = 0;
       if (!need(v)) return false;
-      if (!ToDouble(v, d) || d < 0) {
-        error = "--seconds needs a number of seconds, not " + v;
+      if (!ToDouble(v, d) || !std::isfinite(d) || d < 0 || d > kMaxSeconds) {
+        error = "--seconds needs a number of seconds from 0 to 1000000, not " + v;
         return false;
       }
       o.seconds = d;
@@ -112,11 +124,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
     } else if (a == "--screenshot") {
-      if (!need(o.screenshot)) return false;
+      if (!need(o.screenshot) || !NonEmptyPath(a, o.screenshot, error)) return false;
     } else if (a == "--data-dir") {
-      if (!need(o.dataDir)) return false;
+      if (!need(o.dataDir) || !NonEmptyPath(a, o.dataDir, error)) return false;
     } else if (a == "--assets") {
-      if (!need(o.assetsDir)) return false;
+      if (!need(o.assetsDir) || !NonEmptyPath(a, o.assetsDir, error)) return false;
     } else {
       error = "unknown option " + args[i];
       return false;
