@@ -1,0 +1,271 @@
+#include "engine/net/Http.hpp"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/core/Engine.hpp"
+
+namespace engine {
+
+enum class RequestKind { Text, Form, Image };
+
+struct HttpRequest::State {
+  std::string url;
+  HttpOptions options;
+  RequestKind kind = RequestKind::Text;
+  std::string postBody;
+  CURL* easy = nullptr;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  bool tooBig = false;
+
+  bool done = false;
+  HttpOutcome outcome = HttpOutcome::Pending;
+  long status = 0;
+  std::string body;
+  std::string error;
+
+  void Fail(HttpOutcome o, std::string why) {
+    done = true;
+    outcome = o;
+    error = std::move(why);
+  }
+};
+
+namespace {
+
+using StatePtr = std::shared_ptr<HttpRequest::State>;
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* s = static_cast<HttpRequest::State*>(user);
+  size_t n = size * count;
+  if (s->body.size() + n > s->options.maxBytes) {
+    s->tooBig = true;
+    return 0;  // makes curl end the transfer with a write error
+  }
+  s->body.append(data, n);
+  return n;
+}
+
+bool LooksLikeImage(const std::string& bytes) {
+  static const std::string png("\x89PNG\r\n\x1a\n", 8);
+  return bytes.rfind(png, 0) == 0 || bytes.rfind("\xFF\xD8\xFF", 0) == 0;
+}
+
+bool IsHttpUrl(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+// Polls the requests in BeginFrame so a routine awaiting one resumes in the same frame.
+class NetSystem : public EngineSystem {
+ public:
+  void BeginFrame() override { Http::Poll(); }
+};
+
+class Client {
+ public:
+  static Client& Get() {
+    // Never destroyed: the engine keeps a pointer to the system until the process ends.
+    static Client* c = new Client;
+    return *c;
+  }
+
+  HttpRequest Start(StatePtr s) {
+    if (!IsHttpUrl(s->url)) {
+      s->Fail(HttpOutcome::NetworkError, "only http and https addresses are requested");
+      return HttpRequest(s);
+    }
+    CURL* e = curl_easy_init();
+    if (!e) {
+      s->Fail(HttpOutcome::NetworkError, "could not create a transfer");
+      return HttpRequest(s);
+    }
+    s->easy = e;
+    curl_easy_setopt(e, CURLOPT_URL, s->url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_USERAGENT, "Skidline");
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(s->options.timeoutSeconds * 1000));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(s->options.connectTimeoutSeconds * 1000));
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, s.get());
+    if (s->kind == RequestKind::Form) {
+      curl_easy_setopt(e, CURLOPT_POST, 1L);
+      curl_easy_setopt(e, CURLOPT_POSTFIELDS, s->postBody.c_str());
+      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, long(s->postBody.size()));
+    }
+    if (!joined_) {
+      joined_ = true;
+      Engine::Get().AddSystem(&system_);
+    }
+    curl_multi_add_handle(multi_, e);
+    active_[e] = s;
+    return HttpRequest(s);
+  }
+
+  void Poll() {
+    if (active_.empty()) return;
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      auto it = active_.find(msg->easy_handle);
+      if (it == active_.end()) continue;
+      StatePtr s = it->second;
+      Finish(*s, msg->data.result);
+      Release(*s);
+    }
+  }
+
+  void WaitBriefly() { curl_multi_poll(multi_, nullptr, 0, 20, nullptr); }
+
+  void Abort(HttpRequest::State& s) {
+    if (s.done) return;
+    Release(s);
+    s.Fail(HttpOutcome::NetworkError, "aborted");
+  }
+
+  size_t Pending() const { return active_.size(); }
+
+  std::string Escape(const std::string& text) {
+    char* out = curl_easy_escape(escaper_, text.data(), int(text.size()));
+    std::string r = out ? out : "";
+    curl_free(out);
+    return r;
+  }
+
+ private:
+  Client() {
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    multi_ = curl_multi_init();
+    escaper_ = curl_easy_init();
+  }
+
+  void Finish(HttpRequest::State& s, CURLcode code) {
+    curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &s.status);
+    if (code == CURLE_OK) {
+      if (s.status < 200 || s.status > 299) {
+        s.Fail(HttpOutcome::HttpError, "HTTP " + std::to_string(s.status));
+      } else if (s.kind == RequestKind::Image && !LooksLikeImage(s.body)) {
+        s.Fail(HttpOutcome::NetworkError, "the answer is not a PNG or JPEG image");
+      } else {
+        s.done = true;
+        s.outcome = HttpOutcome::Ok;
+      }
+      return;
+    }
+    std::string why = s.errorBuffer[0] ? s.errorBuffer : curl_easy_strerror(code);
+    if (s.tooBig) why = "the answer is larger than " + std::to_string(s.options.maxBytes) + " bytes";
+    s.Fail(code == CURLE_OPERATION_TIMEDOUT ? HttpOutcome::TimedOut : HttpOutcome::NetworkError, why);
+  }
+
+  void Release(HttpRequest::State& s) {
+    if (!s.easy) return;
+    curl_multi_remove_handle(multi_, s.easy);
+    CURL* e = s.easy;
+    s.easy = nullptr;
+    curl_easy_cleanup(e);
+    active_.erase(e);  // may drop the last owner of s: nothing touches s after this
+  }
+
+  CURLM* multi_ = nullptr;
+  CURL* escaper_ = nullptr;
+  std::unordered_map<CURL*, StatePtr> active_;
+  NetSystem system_;
+  bool joined_ = false;
+};
+
+HttpRequest Make(const std::string& url, const HttpOptions& options, RequestKind kind,
+                 std::string postBody = {}) {
+  auto s = std::make_shared<HttpRequest::State>();
+  s->url = url;
+  s->options = options;
+  s->kind = kind;
+  s->postBody = std::move(postBody);
+  return Client::Get().Start(std::move(s));
+}
+
+const std::string& EmptyText() {
+  static const std::string empty;
+  return empty;
+}
+
+}  // namespace
+
+const char* OutcomeName(HttpOutcome outcome) {
+  switch (outcome) {
+    case HttpOutcome::Pending: return "pending";
+    case HttpOutcome::Ok: return "ok";
+    case HttpOutcome::HttpError: return "http error";
+    case HttpOutcome::NetworkError: return "network error";
+    case HttpOutcome::TimedOut: return "timed out";
+  }
+  return "?";
+}
+
+bool HttpRequest::Done() const { return !s_ || s_->done; }
+HttpOutcome HttpRequest::Outcome() const { return s_ ? s_->outcome : HttpOutcome::NetworkError; }
+long HttpRequest::Status() const { return s_ ? s_->status : 0; }
+const std::string& HttpRequest::Body() const { return s_ ? s_->body : EmptyText(); }
+const std::string& HttpRequest::Error() const {
+  static const std::string noRequest = "no request";
+  return s_ ? s_->error : noRequest;
+}
+const std::string& HttpRequest::Url() const { return s_ ? s_->url : EmptyText(); }
+void HttpRequest::Abort() {
+  if (s_) Client::Get().Abort(*s_);
+}
+
+void HttpRequest::await_suspend(detail::RoutineCoroutine h) const {
+  auto s = s_;
+  detail::SuspendUntil(h, [s] { return !s || s->done; });
+}
+
+HttpRequest Http::Get(const std::string& url, const HttpOptions& options) {
+  return Make(url, options, RequestKind::Text);
+}
+
+HttpRequest Http::PostForm(const std::string& url, const Fields& fields, const HttpOptions& options) {
+  return Make(url, options, RequestKind::Form, EncodeForm(fields));
+}
+
+HttpRequest Http::GetImage(const std::string& url, const HttpOptions& options) {
+  return Make(url, options, RequestKind::Image);
+}
+
+void Http::Poll() { Client::Get().Poll(); }
+
+void Http::Wait(const HttpRequest& request) {
+  auto& c = Client::Get();
+  while (!request.Done()) {
+    c.Poll();
+    if (!request.Done()) c.WaitBriefly();
+  }
+}
+
+size_t Http::Pending() { return Client::Get().Pending(); }
+
+std::string Http::EncodeForm(const Fields& fields) {
+  std::string out;
+  auto& c = Client::Get();
+  for (const auto& [key, value] : fields) {
+    if (!out.empty()) out += '&';
+    out += c.Escape(key) + "=" + c.Escape(value);
+  }
+  return out;
+}
+
+std::string RedactUrl(const std::string& url) {
+  return url.substr(0, std::min(url.find('?'), url.find('#')));
+}
+
+}  // namespace engine
