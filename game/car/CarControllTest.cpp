@@ -191,9 +191,18 @@ void CarControllTest::CarGoBackToRoad() {
   Transform* car = Car();
   GameObject* target = goBackToRoadTargetObj.Get();
   if (!car || !target) return;
-  Vector3 p = car->position();
-  p.z = math::Lerp(p.z, target->transform()->position().z, Time::fixedDeltaTime * 5.0f);
-  car->SetPosition(p);
+  // Pulled sideways only, onto the line through the level-up point along the heading: a pull
+  // along one world axis would re-centre the car on a piece running along x but shove it forward
+  // on one running along z.
+  Vector3 heading = car->forward();
+  heading.y = 0.0f;
+  if (math::Magnitude(heading) < 1e-6f) return;
+  heading = math::Normalize(heading);
+  Vector3 toTarget = target->transform()->position() - car->position();
+  toTarget.y = 0.0f;
+  const Vector3 across = toTarget - heading * math::Dot(toTarget, heading);
+  const float t = math::Clamp01(Time::fixedDeltaTime * 5.0f);
+  car->SetPosition(car->position() + across * t);
 }
 
 void CarControllTest::SwingStep() {

@@ -453,12 +453,9 @@ J LevelUpPiece() {
   auto box = [&](float from, float originZ) {
     return BoxCollider({0.0f, kTriggerHeight * 0.5f, from + d * 0.5f - originZ}, {kRoadWidth, kTriggerHeight, d}, true);
   };
-  // The car is pulled toward the level-up point's world z while boosting. The object stands on
-  // the line just past the slow-down point: on a piece running along x that pulls the car onto
-  // the line, on one running along z it pulls the car on to the slow-down point, never back.
-  const float pullZ = kSpeedReduceAt + d;
-  J up = Node("LevelUpPoint", {0.0f, 0.0f, pullZ}, 0.0f, "LevelUpPoint");
-  AddComponent(up, box(kLevelUpPointAt, pullZ));
+  // While boosting the car is pulled sideways onto the centre line through the level-up point.
+  J up = Node("LevelUpPoint", {0.0f, 0.0f, kLevelUpPointAt}, 0.0f, "LevelUpPoint");
+  AddComponent(up, box(kLevelUpPointAt, kLevelUpPointAt));
   AddChild(root, up);
   J close = Node("LevelUpEffectClosePoint", {0.0f, 0.0f, kLevelUpEffectCloseAt}, 0.0f, "LevelUpEffectClosePoint");
   AddComponent(close, box(kLevelUpEffectCloseAt, kLevelUpEffectCloseAt));

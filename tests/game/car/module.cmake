@@ -3,7 +3,7 @@ skid_test(NAME game_car_tests
           ${CMAKE_CURRENT_LIST_DIR}/CarRunTest.cpp ${CMAKE_CURRENT_LIST_DIR}/GameTimerTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/CameraFollowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/AutopilotTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/CarModelTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/SweepTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/SweepTest.cpp ${CMAKE_CURRENT_LIST_DIR}/LevelUpPullTest.cpp
   DEPS game engine_physics engine_render engine_audio)
 
 # An hour of simulated play; label "soak" so it can be run alone (ctest -L soak).

@@ -194,9 +194,8 @@ TEST_F(TrackPiecesTest, LevelUpAndEndTriggersComeInDrivingOrder) {
     EXPECT_GT(at, last) << tag;
     last = at;
   }
-  // The boost pulls the car toward the level-up point's z: that point must not lie behind the
-  // slow-down point, or a piece running along z would hold the car back.
-  EXPECT_GE(up->transform()->Find("LevelUpPoint")->position().z, up->transform()->Find("SpeedReducePoint")->position().z);
+  // The boost pulls the car sideways onto the line through the level-up point: the centre line.
+  EXPECT_FLOAT_EQ(up->transform()->Find("LevelUpPoint")->localPosition().x, 0.0f);
   GameObject* end = Piece("CheckPointEndTrack");
   engine::Transform* ep = end->transform()->Find("CheckPointEndPoint");
   ASSERT_TRUE(ep);
