@@ -75,11 +75,11 @@ std::shared_ptr<ui::Sprite> DrawDigit(char32_t c, Align align, const std::string
 
 }  // namespace
 
-std::shared_ptr<ui::Sprite> GameSprites::Get(const std::string& name) {
+std::shared_ptr<ui::Sprite> GameSprites::Make(const std::string& name) {
   static std::map<std::string, std::shared_ptr<ui::Sprite>> made;
   if (auto it = made.find(name); it != made.end()) return it->second;
   const std::string prefix = "UI/ComboDigit";
-  if (name.rfind(prefix, 0) != 0) return ui::Sprite::Get(name);
+  if (name.rfind(prefix, 0) != 0) return nullptr;
   const std::string rest = name.substr(prefix.size());
   std::shared_ptr<ui::Sprite> s;
   if (rest.size() == 1 && rest[0] >= '0' && rest[0] <= '9')
@@ -92,4 +92,11 @@ std::shared_ptr<ui::Sprite> GameSprites::Get(const std::string& name) {
     Debug::LogWarning("no game sprite \"" + name + "\"");
   made[name] = s;
   return s;
+}
+
+void GameSprites::Install() { ui::Sprite::SetMaker(&GameSprites::Make); }
+
+std::shared_ptr<ui::Sprite> GameSprites::Get(const std::string& name) {
+  if (auto s = Make(name)) return s;
+  return ui::Sprite::Get(name);
 }

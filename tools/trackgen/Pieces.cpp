@@ -613,6 +613,21 @@ J Digit(int d) {
   return root;
 }
 
+}  // namespace
+
+J HeartModel(const glm::vec3& at) {
+  J heart = Node("Heart", at);
+  SetScale(heart, glm::vec3(100.0f));
+  J hm;
+  hm["builder"] = "heart";
+  hm["size"] = 0.012f;
+  hm["depth"] = 0.004f;
+  AddComponent(heart, MeshRenderer(hm, "Heart_Mat"));
+  return heart;
+}
+
+namespace {
+
 // The heart pick-up: the root is the trigger the car collects (and destroys); children 1 and 2
 // are the two parts that pulse. They are modelled at a hundredth and scaled up by 100, as the
 // pulse works in those units.
@@ -630,14 +645,7 @@ J HeartPickup() {
   ring["segments"] = 24;
   AddComponent(base, MeshRenderer(ring, "HeartGlow_Mat"));
   AddChild(root, base);
-  J heart = Node("Heart", {0.0f, 0.5f, 0.0f});
-  SetScale(heart, glm::vec3(100.0f));
-  J hm;
-  hm["builder"] = "heart";
-  hm["size"] = 0.012f;
-  hm["depth"] = 0.004f;
-  AddComponent(heart, MeshRenderer(hm, "Heart_Mat"));
-  AddChild(root, heart);
+  AddChild(root, HeartModel({0.0f, 0.5f, 0.0f}));
   J glow = Node("Glow", {0.0f, 0.5f, 0.05f});
   SetScale(glow, glm::vec3(100.0f));
   J gq;
@@ -709,6 +717,8 @@ std::map<std::string, J> AllPrefabs() {
   out["TrackNum/Model_Scene_NumberBase"] = Node("Model_Scene_NumberBase");
   out["EffectModel/Model_Prop_NengLiangKuai2_Parts"] = HeartPickup();
   out["EffectModel/Diamond"] = Diamond("Diamond", glm::vec3(0.0f));
+  out["EffectModel/ZuanShi"] = Diamond("ZuanShi", glm::vec3(0.0f));
+  out.merge(AllEffects());
   return out;
 }
 

@@ -74,6 +74,10 @@ enum class Form { None, H, D };
 
 // Every prefab file, keyed by resource path below "Prefab/" (without ".prefab.json").
 std::map<std::string, J> AllPrefabs();
+// The heart model, modelled at a hundredth and scaled up by 100.
+J HeartModel(const glm::vec3& at);
+// The effect templates (tools/trackgen/Effects.cpp), keyed the same way.
+std::map<std::string, J> AllEffects();
 // Every material file, keyed by name (Materials/<name>.json).
 std::map<std::string, J> AllMaterials();
 

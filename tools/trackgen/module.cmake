@@ -2,7 +2,8 @@
 # from the one description in tools/trackgen/Pieces.cpp. Reuses the render module's path maths.
 add_executable(trackgen
   ${CMAKE_SOURCE_DIR}/tools/trackgen/main.cpp
-  ${CMAKE_SOURCE_DIR}/tools/trackgen/Pieces.cpp)
+  ${CMAKE_SOURCE_DIR}/tools/trackgen/Pieces.cpp
+  ${CMAKE_SOURCE_DIR}/tools/trackgen/Effects.cpp)
 target_link_libraries(trackgen PRIVATE engine_render nlohmann_json::nlohmann_json glm::glm)
 
 set(SKID_TRACKGEN_STAMP ${CMAKE_BINARY_DIR}/tools/trackgen/trackgen.stamp)

@@ -23,11 +23,20 @@ Vector4 DefaultBorder(const std::string& name) {
   return Vector4(0.0f);
 }
 
+Sprite::Maker& TheMaker() {
+  static Sprite::Maker maker;
+  return maker;
+}
+
 }  // namespace
+
+void Sprite::SetMaker(Maker maker) { TheMaker() = std::move(maker); }
 
 std::shared_ptr<Sprite> Sprite::Get(const std::string& name) {
   auto& cache = Cache();
   if (auto it = cache.find(name); it != cache.end()) return it->second;
+  if (const Maker& make = TheMaker())
+    if (auto made = make(name)) return cache[name] = made;
   engine::Image picture;
   TextureSampling sampling;
   if (!GenerateTexture(name, picture, &sampling)) {

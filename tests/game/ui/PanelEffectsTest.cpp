@@ -158,11 +158,11 @@ TEST_F(ComboDigitsTest, DigitsGoToTheHolderOfTheirCountWithNarrowOnesAtTheEnds) 
     ComboEffect* pop = Pop();
     ASSERT_TRUE(pop);
     const Ref<GameObject> holders[4] = {pop->oneNum, pop->twoNum, pop->ThreeNum, pop->ThreeNumWithOneInMiddle};
-    const auto middleOne = At(holders[3], 1);
+    ASSERT_EQ(At(holders[3], 1), n[1]) << "the template's fixed middle one is the digit one";
     pop->OnShowNumMethod(c.num);
     for (int h = 0; h < 4; ++h) EXPECT_EQ(holders[h]->activeSelf(), h == c.holder) << c.num << " holder " << h;
     for (const auto& [child, sprite] : c.images) EXPECT_EQ(At(holders[c.holder], child), sprite) << c.num << " child " << child;
-    EXPECT_EQ(At(holders[3], 1), middleOne) << "the fixed one is never set";
+    EXPECT_EQ(At(holders[3], 1), n[1]) << "the fixed one is never set";
   }
 }
 
