@@ -7,6 +7,7 @@
 #include "effects/EffectComponents.hpp"
 #include "engine/core/Prefab.hpp"
 #include "car/CarComponents.hpp"
+#include "sdk/SdkComponents.hpp"
 #include "track/TrackComponents.hpp"
 
 void RegisterGameComponents() {
@@ -17,6 +18,7 @@ void RegisterGameComponents() {
   RegisterTrackComponents();
   RegisterCarComponents();
   RegisterEffectComponents();
+  RegisterSdkComponents();
 }
 
 void ApplyGameOptions(std::optional<unsigned> seed) {
