@@ -3,6 +3,7 @@
 #include "GameComponents.hpp"
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Prefab.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasDraw.hpp"
@@ -12,7 +13,7 @@
 
 namespace skid {
 
-void SetupGame(const engine::Options& options) {
+bool SetupGame(const engine::Options& options) {
   engine::RegisterRenderComponents();
   engine::RegisterAudioComponents();
   // Headless runs keep the null output: no device is needed and none is opened.
@@ -31,6 +32,7 @@ void SetupGame(const engine::Options& options) {
   }
   RegisterGameComponents();
   ApplyGameOptions(options.seed);
+  return engine::ComponentRegistry::Get().Conflicts().empty();
 }
 
 }  // namespace skid

@@ -102,7 +102,11 @@ int RunSession(const Options& o, const char* argv0) {
   engine.Init();
   PrefsSaver saver;
   engine.AddSystem(&saver);
-  SetupGame(o);
+  if (!SetupGame(o)) {
+    for (const auto& c : ComponentRegistry::Get().Conflicts()) std::fprintf(stderr, "skidline: %s\n", c.c_str());
+    engine.Shutdown();
+    return 1;
+  }
   SceneManager::SetBuilder([](Scene& scene, const std::string& name) { return LoadSceneFile(scene, name); });
   Debug::Log("persistentDataPath: " + data);
   if (!engine.LoadSceneNow("Game")) {

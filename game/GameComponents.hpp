@@ -1,7 +1,21 @@
 #pragma once
-// Makes every game component type known to prefab and scene files, and applies the game's
-// start-up options (the random seed).
+// Makes the game's component types known to prefab and scene files. Each folder registers its own
+// types in its <Folder>Components.cpp (a new folder adds its function here and to
+// RegisterGameComponents); calling any of them again is harmless.
 #include <optional>
 
+void RegisterCoreComponents();            // core/
+void RegisterGameAudioComponents();       // audio/
+void RegisterDataComponents();            // data/
+void RegisterTrackComponents();           // track/
+void RegisterCarComponents();             // car/
+void RegisterEffectComponents();          // effects/
+void RegisterPanelComponents();           // ui/ (the shared panel transitions)
+void RegisterEndlessScreenComponents();   // ui/endless/
+void RegisterLevelScreenComponents();     // ui/level/
+void RegisterCollectionComponents();      // collection/
+void RegisterSdkComponents();             // sdk/
+
+// All of the above; the engine's own types are registered by the engine's functions.
 void RegisterGameComponents();
 void ApplyGameOptions(std::optional<unsigned> seed);

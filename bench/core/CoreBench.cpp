@@ -39,7 +39,7 @@ nlohmann::json MakeTree(int& budget, int depth) {
 
 void BM_Instantiate200ObjectPrefab(benchmark::State& state) {
   Engine::Get().Init();
-  ComponentRegistry::Get().Register<Spinner>("Spinner");
+  if (ComponentRegistry::Get().BeginGroup("bench/core")) ComponentRegistry::Get().Register<Spinner>();
   int budget = 200;
   nlohmann::json root = {{"name", "root"}, {"children", nlohmann::json::array()}};
   while (budget > 0) root["children"].push_back(MakeTree(budget, 1));

@@ -10,7 +10,7 @@
 #include "engine/core/Core.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "track/TrackComponents.hpp"
+#include "GameComponents.hpp"
 #include "track/TrackSpawn.hpp"
 
 namespace {

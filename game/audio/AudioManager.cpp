@@ -7,13 +7,9 @@
 using namespace engine;
 
 namespace {
-AudioManager* g_instance = nullptr;
-
 bool MusicOn() { return PlayerPrefs::GetInt(PrefsTags::setting_Music) == 1; }
 bool IsDrift(const std::string& name) { return name.find("piaoyi") != std::string::npos; }
 }  // namespace
-
-AudioManager* AudioManager::Instance() { return g_instance; }
 
 void AudioManager::Load(const nlohmann::json& entry, PrefabContext& context) {
   context.ReadObject(entry, "uiBgm", uiBgmObject_);
@@ -23,7 +19,7 @@ void AudioManager::Load(const nlohmann::json& entry, PrefabContext& context) {
 }
 
 void AudioManager::Awake() {
-  g_instance = this;
+  PublishInstance();
   DontDestroyOnLoad(gameObject());
   saves_ = std::make_shared<GameSaves>(Application::persistentDataPath());
   if (uiBgmObject_) audioSource_UI_BGM = uiBgmObject_->GetComponent<AudioSource>();
@@ -31,10 +27,6 @@ void AudioManager::Awake() {
   RegisterMessage("ChangeBGVolume", [this](const std::any& v) {
     if (auto* f = std::any_cast<float>(&v)) ChangeBGVolume(*f);
   });
-}
-
-void AudioManager::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
 }
 
 void AudioManager::Start() {

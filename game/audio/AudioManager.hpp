@@ -10,14 +10,12 @@
 #include "audio/SoundName.hpp"
 #include "engine/core/Core.hpp"
 
-class AudioManager : public engine::Component {
+class AudioManager : public engine::Component, public engine::SingleInstance<AudioManager> {
   SKID_COMPONENT(AudioManager)
  public:
-  static AudioManager* Instance();
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void Load(const nlohmann::json& entry, engine::PrefabContext& context) override;
 
   void PlaySound(const std::string& soundName);

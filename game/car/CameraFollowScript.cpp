@@ -3,10 +3,7 @@
 using namespace engine;
 
 namespace {
-CameraFollowScript* g_instance = nullptr;
 }
-
-CameraFollowScript* CameraFollowScript::Instance() { return g_instance; }
 
 void CameraFollowScript::Load(const nlohmann::json& entry, PrefabContext& context) {
   GameObject* t = nullptr;
@@ -18,11 +15,7 @@ void CameraFollowScript::Load(const nlohmann::json& entry, PrefabContext& contex
   context.Read(entry, "includeRotationFollow", includeRotationFollow);
 }
 
-void CameraFollowScript::Awake() { g_instance = this; }
-void CameraFollowScript::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
+void CameraFollowScript::Awake() { PublishInstance(); }
 void CameraFollowScript::ChangeCameraView() {
   distance = 1.46f;
   height = 3.18f;

@@ -2,10 +2,9 @@
 // The chase camera: a fixed distance behind the car, height and yaw eased toward the car's.
 #include "engine/core/Core.hpp"
 
-class CameraFollowScript : public engine::Component {
+class CameraFollowScript : public engine::Component, public engine::SingleInstance<CameraFollowScript> {
   SKID_COMPONENT(CameraFollowScript)
  public:
-  static CameraFollowScript* Instance();
 
   engine::Ref<engine::GameObject> target;  // found by tag "Player" when missing
   float distance = 1.46f;
@@ -19,6 +18,5 @@ class CameraFollowScript : public engine::Component {
 
   void Load(const nlohmann::json& entry, engine::PrefabContext& context) override;
   void Awake() override;
-  void OnDestroy() override;
   void LateUpdate() override;
 };

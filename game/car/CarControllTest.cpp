@@ -14,7 +14,6 @@ using namespace engine;
 using TD = Global::TurnDirection;
 
 namespace {
-CarControllTest* g_instance = nullptr;
 
 void StopParticle(const Ref<ParticleSystem>& p) {
   if (ParticleSystem* s = p.Get()) s->Stop();
@@ -25,8 +24,6 @@ GameObject* FindChild(GameObject* root, const char* name) {
   return t ? t->gameObject() : nullptr;
 }
 }  // namespace
-
-CarControllTest* CarControllTest::Instance() { return g_instance; }
 
 void CarControllTest::Load(const nlohmann::json& entry, PrefabContext& context) {
   auto particle = [&](const char* key, Ref<ParticleSystem>& out) {
@@ -45,11 +42,7 @@ void CarControllTest::Load(const nlohmann::json& entry, PrefabContext& context) 
   context.Read(entry, "addTimer", addTimer);
 }
 
-void CarControllTest::Awake() { g_instance = this; }
-
-void CarControllTest::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
-}
+void CarControllTest::Awake() { PublishInstance(); }
 
 void CarControllTest::Start() { Initialize(); }
 

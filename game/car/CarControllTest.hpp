@@ -16,10 +16,9 @@ class ParticleSystem;
 class Prefab;
 }  // namespace engine
 
-class CarControllTest : public engine::Component {
+class CarControllTest : public engine::Component, public engine::SingleInstance<CarControllTest> {
   SKID_COMPONENT(CarControllTest)
  public:
-  static CarControllTest* Instance();
 
   // --- steering state, in the order the rules name them ---
   engine::Ref<engine::GameObject> curTurnPoint;  // pivot of the arc; cleared when the swing starts
@@ -91,7 +90,6 @@ class CarControllTest : public engine::Component {
   void Load(const nlohmann::json& entry, engine::PrefabContext& context) override;
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void Update() override;
   void FixedUpdate() override;
   void LateUpdate() override;

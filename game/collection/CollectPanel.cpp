@@ -8,8 +8,6 @@
 using namespace engine;
 
 namespace {
-CollectPanel* g_instance = nullptr;
-
 const std::vector<std::shared_ptr<CarData>>* ClassList(int type) {
   Global* g = Global::Instance();
   switch (type) {
@@ -41,13 +39,9 @@ const char* CarClassFolder(int carType) {
   }
 }
 
-CollectPanel* CollectPanel::Instance() { return g_instance; }
 void CollectPanel::Awake() {
-  g_instance = this;
+  Screen::Awake();
   if (!settlementCamera) settlementCamera = GameObject::FindWithTag("SettlementCamera");
-}
-void CollectPanel::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
 }
 
 void CollectPanel::SpawnSelectCar(Global::SpawnSelectCarPlace place) {

@@ -3,15 +3,14 @@
 // result screens show it.
 #include "core/Global.hpp"
 #include "engine/core/Core.hpp"
+#include "ui/Screen.hpp"
 
-class CollectPanel : public engine::Component {
+class CollectPanel : public Screen<CollectPanel> {
   SKID_COMPONENT(CollectPanel)
  public:
-  static CollectPanel* Instance();
   void Awake() override;
   // The driven car is placed before the game's first frame, once the data are loaded.
   void Start() override { SpawnSelectCar(Global::SpawnSelectCarPlace::CarObj); }
-  void OnDestroy() override;
 
   void SpawnSelectCar(Global::SpawnSelectCarPlace place);
   void OnSpawnSelectCarInSettlementCamera() { SpawnSelectCar(Global::SpawnSelectCarPlace::SettlementCamera); }

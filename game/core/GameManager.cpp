@@ -10,20 +10,13 @@
 #include "engine/render/Material.hpp"
 
 namespace {
-GameManager* g_instance = nullptr;
 }
-
-GameManager* GameManager::Instance() { return g_instance; }
 
 void GameManager::PrefsInitialize() { ::PrefsInitialize(); }
 
 void GameManager::Awake() {
-  g_instance = this;
+  PublishInstance();
   PrefsInitialize();
-}
-
-void GameManager::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
 }
 
 void GameManager::Update() {

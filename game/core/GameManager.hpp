@@ -6,24 +6,23 @@
 #include <memory>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/SingleInstance.hpp"
 #include "engine/core/Math.hpp"
 
 namespace engine {
 class Material;
 }
 
-class GameManager : public engine::Component {
+class GameManager : public engine::Component, public engine::SingleInstance<GameManager> {
   SKID_COMPONENT(GameManager)
 
  public:
-  static GameManager* Instance();
 
   // Writes every missing preference default (in table order) and the four car colours.
   void PrefsInitialize();
 
   void Awake() override;
   void Update() override;
-  void OnDestroy() override;
 
   // Fades the material's "_Color" to `to` over `time` seconds, then calls `action`. Opaque black
   // as `from` means: start from the colour the material has.

@@ -16,7 +16,6 @@
 #include "engine/platform/Application.hpp"
 
 namespace {
-LoadData* g_instance = nullptr;
 
 constexpr const char* kTrackJson = "Configure/TrackJson";
 constexpr const char* kCheckPointTrackJson = "Configure/CheckPointTrackJson";
@@ -98,7 +97,7 @@ void LoadData::Awake() {
     paths_ = SavePaths::InFolder(persistentDataPath_);
     if (AudioManager* audio = AudioManager::Instance()) saves_ = audio->Saves();
   }
-  g_instance = this;
+  PublishInstance();
   LoadAll();
 }
 
@@ -107,14 +106,10 @@ LoadData::LoadData(std::string assetsRoot, std::string persistentDataPath, GameS
       persistentDataPath_(std::move(persistentDataPath)),
       paths_(SavePaths::InFolder(persistentDataPath_)),
       saves_(saves) {
-  g_instance = this;
+  PublishInstance();
 }
 
-LoadData::~LoadData() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
-LoadData* LoadData::Instance() { return g_instance; }
+LoadData::~LoadData() = default;
 
 void LoadData::LoadAll() {
   engine::Debug::Log(persistentDataPath_);

@@ -10,10 +10,11 @@
 
 #include "data/SavePaths.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/SingleInstance.hpp"
 
 class GameSaves;
 
-class LoadData : public engine::Component {
+class LoadData : public engine::Component, public engine::SingleInstance<LoadData> {
  public:
   // In the scene: the assets root, the data folder and the audio manager's save writers are
   // taken from the engine when the component is created.
@@ -23,9 +24,9 @@ class LoadData : public engine::Component {
   ~LoadData() override;
   LoadData(const LoadData&) = delete;
   LoadData& operator=(const LoadData&) = delete;
-  const char* TypeName() const override { return "LoadData"; }
-
-  static LoadData* Instance();
+  // Not copyable, so no SKID_COMPONENT: the name by hand.
+  static constexpr const char* kTypeName = "LoadData";
+  const char* TypeName() const override { return kTypeName; }
 
   // Sets the instance and loads everything (LoadAll); the scene's start-up order puts the audio
   // manager's Awake before this one.

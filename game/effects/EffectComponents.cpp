@@ -1,13 +1,17 @@
-#include "effects/EffectComponents.hpp"
-
+#include "GameComponents.hpp"
+#include "engine/core/Prefab.hpp"
+#include "effects/ComboEffect.hpp"
 #include "effects/NengLiangKuaiEffect.hpp"
+#include "effects/NewBestScoreEffect.hpp"
 #include "effects/QiDianEffect.hpp"
 #include "effects/TrackEffect.hpp"
-#include "engine/core/Prefab.hpp"
 
 void RegisterEffectComponents() {
   auto& r = engine::ComponentRegistry::Get();
-  r.Register<TrackEffect>("TrackEffect");
-  r.Register<QiDianEffect>("QiDianEffect");
-  r.Register<NengLiangKuaiEffect>("NengLiangKuaiEffect");
+  if (!r.BeginGroup("game/effects")) return;
+  r.Register<TrackEffect>();
+  r.Register<QiDianEffect>();
+  r.Register<NengLiangKuaiEffect>();
+  r.Register<ComboEffect>();
+  r.Register<NewBestScoreEffect>();
 }

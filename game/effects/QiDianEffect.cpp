@@ -11,7 +11,6 @@ using engine::GameObject;
 using engine::Vector3;
 
 namespace {
-QiDianEffect* m_instance = nullptr;
 
 constexpr int kBars = 6;
 // Where the start piece keeps its lights, below the track generator.
@@ -49,8 +48,6 @@ void SetScale(const engine::Ref<GameObject>& o, const Vector3& s) {
 }
 }  // namespace
 
-QiDianEffect* QiDianEffect::Instance() { return m_instance; }
-
 void QiDianEffect::Load(const nlohmann::json& entry, engine::PrefabContext& context) {
   for (const MaterialField& m : kMaterials) {
     std::string name;
@@ -67,7 +64,7 @@ void QiDianEffect::Load(const nlohmann::json& entry, engine::PrefabContext& cont
 }
 
 void QiDianEffect::Awake() {
-  m_instance = this;
+  PublishInstance();
   for (const MaterialField& m : kMaterials)
     if (!(this->*m.material)) this->*m.material = engine::RenderAssets::LoadMaterial(m.asset);
   FillColorLists();
@@ -78,10 +75,6 @@ void QiDianEffect::Awake() {
   RegisterMessage("JiGuangUpdate", [this](const std::any& v) {
     if (const float* f = std::any_cast<float>(&v)) JiGuangUpdate(*f);
   });
-}
-
-void QiDianEffect::OnDestroy() {
-  if (m_instance == this) m_instance = nullptr;
 }
 
 void QiDianEffect::FillColorLists() {

@@ -13,14 +13,12 @@ namespace engine {
 class Material;
 }
 
-class QiDianEffect : public engine::Component {
+class QiDianEffect : public engine::Component, public engine::SingleInstance<QiDianEffect> {
   SKID_COMPONENT(QiDianEffect)
  public:
   using MaterialPtr = std::shared_ptr<engine::Material>;
 
-  static QiDianEffect* Instance();
   void Awake() override;
-  void OnDestroy() override;
   // Scene fields: the five material names, "dabaiObj" (six object paths) and "jiGuangObj". The
   // objects default to the ones the start piece carries below the track generator.
   void Load(const nlohmann::json& entry, engine::PrefabContext& context) override;

@@ -12,8 +12,6 @@
 using engine::Color;
 
 namespace {
-TrackEffect* m_instance = nullptr;
-
 const Color kOpaqueBlack(0.0f, 0.0f, 0.0f, 1.0f);
 const Color kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 
@@ -69,8 +67,6 @@ void FadeColor(const TrackEffect::MaterialPtr& target, Color from, Color to, flo
 }
 }  // namespace
 
-TrackEffect* TrackEffect::Instance() { return m_instance; }
-
 void TrackEffect::Load(const nlohmann::json& entry, engine::PrefabContext& context) {
   for (const TableLook& t : kTables) {
     std::vector<std::string> paths;
@@ -88,7 +84,7 @@ void TrackEffect::Load(const nlohmann::json& entry, engine::PrefabContext& conte
 }
 
 void TrackEffect::Awake() {
-  m_instance = this;
+  PublishInstance();
   // The track's own assets for whatever the scene left out. The textures are drawn on first
   // use: a scheme nobody shows costs nothing.
   for (const MaterialField& m : kMaterials)
@@ -99,10 +95,6 @@ void TrackEffect::Awake() {
 void TrackEffect::Start() {
   FillColorLists();
   OnResetTrackColorMethod(0);
-}
-
-void TrackEffect::OnDestroy() {
-  if (m_instance == this) m_instance = nullptr;
 }
 
 void TrackEffect::FillColorLists() {

@@ -15,17 +15,15 @@ class Material;
 class Texture;
 }  // namespace engine
 
-class TrackEffect : public engine::Component {
+class TrackEffect : public engine::Component, public engine::SingleInstance<TrackEffect> {
   SKID_COMPONENT(TrackEffect)
  public:
   using MaterialPtr = std::shared_ptr<engine::Material>;
   using TexturePtr = std::shared_ptr<engine::Texture>;
   using Sprites = std::vector<TexturePtr>;  // one per scheme id 0 to 3
 
-  static TrackEffect* Instance();
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   // Scene fields: each table a list of four texture paths, each material a material name. A
   // field left out keeps the track's own asset.
   void Load(const nlohmann::json& entry, engine::PrefabContext& context) override;

@@ -8,17 +8,7 @@
 using engine::Debug;
 using engine::DeviceServices;
 
-namespace {
-GooglePlaySetting* g_instance = nullptr;
-}
-
-GooglePlaySetting* GooglePlaySetting::Instance() { return g_instance; }
-
-void GooglePlaySetting::Awake() { g_instance = this; }
-
-void GooglePlaySetting::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
-}
+void GooglePlaySetting::Awake() { PublishInstance(); }
 
 void GooglePlaySetting::Start() {
   Debug::Log(leader_board_id.empty() ? std::string() : leader_board_id[0]);

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/SingleInstance.hpp"
 
-class GooglePlaySetting : public engine::Component {
+class GooglePlaySetting : public engine::Component, public engine::SingleInstance<GooglePlaySetting> {
   SKID_COMPONENT(GooglePlaySetting)
 
  public:
-  static GooglePlaySetting* Instance();
 
   bool google_success = false;
   std::vector<std::string> leader_board_id;  // index 0: the endless best-score board
@@ -20,7 +20,6 @@ class GooglePlaySetting : public engine::Component {
 
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void Load(const nlohmann::json& entry, engine::PrefabContext& context) override;
 
   void Login();

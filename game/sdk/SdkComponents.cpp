@@ -1,9 +1,9 @@
-#include "sdk/SdkComponents.hpp"
-
+#include "GameComponents.hpp"
 #include "engine/core/Prefab.hpp"
 #include "sdk/GooglePlaySetting.hpp"
 
 void RegisterSdkComponents() {
   auto& r = engine::ComponentRegistry::Get();
-  r.Register<GooglePlaySetting>("GooglePlaySetting");
+  if (!r.BeginGroup("game/sdk")) return;
+  r.Register<GooglePlaySetting>();
 }

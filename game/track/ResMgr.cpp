@@ -1,20 +1,12 @@
 #include "track/ResMgr.hpp"
 
-namespace {
-engine::Ref<ResMgr> g_instance;
-}
-
 ResMgr* ResMgr::Instance() {
-  if (ResMgr* r = g_instance.Get()) return r;
+  if (ResMgr* r = SingleInstance::Instance()) return r;
   engine::GameObject* go = engine::GameObject::Create("ResMgr");
   ResMgr* r = go->AddComponent<ResMgr>();
   engine::DontDestroyOnLoad(go);
-  g_instance = r;
+  r->PublishInstance();
   return r;
-}
-
-void ResMgr::OnDestroy() {
-  if (g_instance.Get() == this) g_instance.Reset();
 }
 
 engine::GameObject* ResMgr::LoadModel(const std::string& path) {

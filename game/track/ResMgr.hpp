@@ -7,8 +7,9 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Resources.hpp"
+#include "engine/core/SingleInstance.hpp"
 
-class ResMgr : public engine::Component {
+class ResMgr : public engine::Component, public engine::SingleInstance<ResMgr> {
   SKID_COMPONENT(ResMgr)
  public:
   // Created on first use on an object "ResMgr" that survives scene reloads.
@@ -21,6 +22,4 @@ class ResMgr : public engine::Component {
   // A new instance of a template; nullptr when there is none.
   engine::GameObject* SpawnModel(const std::shared_ptr<const engine::Prefab>& go);
   engine::GameObject* SpawnModel(engine::GameObject* go);
-
-  void OnDestroy() override;
 };

@@ -1,5 +1,4 @@
-#include "track/TrackComponents.hpp"
-
+#include "GameComponents.hpp"
 #include "engine/core/Prefab.hpp"
 #include "track/CurveTrackInfo.hpp"
 #include "track/ResMgr.hpp"
@@ -7,7 +6,8 @@
 
 void RegisterTrackComponents() {
   auto& r = engine::ComponentRegistry::Get();
-  r.Register<TrackSpawn>("TrackSpawn");
-  r.Register<CurveTrackInfo>("CurveTrackInfo");
-  r.Register<ResMgr>("ResMgr");
+  if (!r.BeginGroup("game/track")) return;
+  r.Register<TrackSpawn>();
+  r.Register<CurveTrackInfo>();
+  r.Register<ResMgr>();
 }

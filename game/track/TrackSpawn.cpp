@@ -23,8 +23,6 @@ using engine::Vector3;
 
 namespace {
 
-engine::Ref<TrackSpawn> g_instance;
-
 constexpr const char* kNoLevels = "错误！！！关卡信息不可能为空！";
 constexpr const char* kNoRecipe = "错误！！！你输入了不存在的预制赛道编号";
 constexpr const char* kNoLastPiece = "错误！！！ 上次赛道信息未保存成功";
@@ -62,8 +60,6 @@ const TrackJsonData* FindLast(const std::vector<TrackJsonData>& list, int trackN
 
 }  // namespace
 
-TrackSpawn* TrackSpawn::Instance() { return g_instance.Get(); }
-
 const char* TrackSpawn::CurveAssetName(Global::TrackType type) {
   for (const auto& c : kCurves)
     if (c.type == type) return c.asset;
@@ -92,14 +88,10 @@ void TrackSpawn::Load(const nlohmann::json& entry, engine::PrefabContext& contex
 }
 
 void TrackSpawn::Awake() {
-  g_instance = this;
+  PublishInstance();
   _transform = transform();
   if (Transform* start = _transform->Find(TrackNameTags::startTrack)) startTransform = start->gameObject();
   else Debug::LogWarning("TrackSpawn: no start piece at \"StartTrack/Model_Track_Start\" below " + name());
-}
-
-void TrackSpawn::OnDestroy() {
-  if (g_instance.Get() == this) g_instance.Reset();
 }
 
 void TrackSpawn::PlaceOn(GameObject* piece, GameObject* anchor) {

@@ -10,14 +10,14 @@
 
 #include "core/Global.hpp"
 #include "engine/core/Component.hpp"
+#include "engine/core/SingleInstance.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Resources.hpp"
 #include "track/TrackData.hpp"
 
-class TrackSpawn : public engine::Component {
+class TrackSpawn : public engine::Component, public engine::SingleInstance<TrackSpawn> {
   SKID_COMPONENT(TrackSpawn)
  public:
-  static TrackSpawn* Instance();
 
   // The piece asset of a curve type; nullptr outside the eight curve types.
   static const char* CurveAssetName(Global::TrackType type);
@@ -51,7 +51,6 @@ class TrackSpawn : public engine::Component {
 
   void Load(const nlohmann::json& entry, engine::PrefabContext& context) override;
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   // Lays the steps of a recipe, a missing or unknown curve name repeating the one before.

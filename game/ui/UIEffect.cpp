@@ -3,19 +3,13 @@
 using namespace engine;
 
 namespace {
-UIEffect* g_instance = nullptr;
 
 void SetChild0Active(GameObject* go, bool active) {
   if (go && go->transform()->childCount() > 0) go->transform()->GetChild(0)->gameObject()->SetActive(active);
 }
 }  // namespace
 
-UIEffect* UIEffect::Instance() { return g_instance; }
-void UIEffect::Awake() { g_instance = this; }
-void UIEffect::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
+void UIEffect::Awake() { PublishInstance(); }
 void UIEffect::OnPanelFoldShowEffect(GameObject* go) {
   if (!go) return;
   SetChild0Active(go, true);

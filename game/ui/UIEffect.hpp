@@ -9,12 +9,10 @@
 // the panel object as its argument, so each panel can add its own clean-up.
 #include "engine/core/Core.hpp"
 
-class UIEffect : public engine::Component {
+class UIEffect : public engine::Component, public engine::SingleInstance<UIEffect> {
   SKID_COMPONENT(UIEffect)
  public:
-  static UIEffect* Instance();
   void Awake() override;
-  void OnDestroy() override;
 
   void OnPanelFoldShowEffect(engine::GameObject* go);
   void OnPanelFoldCloseEffect(engine::GameObject* go);

@@ -44,7 +44,10 @@ void AudioSource::OnEnable() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-void RegisterAudioComponents() { ComponentRegistry::Get().Register<AudioSource>("AudioSource"); }
+void RegisterAudioComponents() {
+  auto& r = ComponentRegistry::Get();
+  if (r.BeginGroup("engine/audio")) r.Register<AudioSource>();
+}
 
 AudioSystem& AudioSystem::Get() {
   // Never destroyed: scenes torn down after it at exit still unregister their sources.

@@ -1,5 +1,7 @@
 #include "engine/core/Prefab.hpp"
 
+#include <algorithm>
+
 #include "core/Lifecycle.hpp"
 #include "engine/core/BoundedJson.hpp"
 #include "engine/core/Debug.hpp"
@@ -132,7 +134,27 @@ ComponentRegistry& ComponentRegistry::Get() {
   return r;
 }
 
-void ComponentRegistry::Register(const std::string& type, Factory factory) { factories_[type] = std::move(factory); }
+bool ComponentRegistry::BeginGroup(const std::string& group) {
+  if (std::find(groups_.begin(), groups_.end(), group) != groups_.end()) return false;
+  groups_.push_back(group);
+  return true;
+}
+
+void ComponentRegistry::Register(const std::string& type, Factory factory) {
+  if (factories_.count(type)) {
+    // The first registration stays; the app stops at start-up on any conflict.
+    conflicts_.push_back(type + " registered twice");
+    Debug::LogError("component type " + type + " registered twice: register it only in its own folder");
+    return;
+  }
+  factories_[type] = std::move(factory);
+}
+
+std::vector<std::string> ComponentRegistry::Names() const {
+  std::vector<std::string> out;
+  for (const auto& [name, f] : factories_) out.push_back(name);
+  return out;
+}
 
 std::unique_ptr<Component> ComponentRegistry::Create(const std::string& type) const {
   auto it = factories_.find(type);

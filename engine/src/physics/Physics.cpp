@@ -33,9 +33,10 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) {
 
 void RegisterPhysicsComponents() {
   ComponentRegistry& r = ComponentRegistry::Get();
-  r.Register<BoxCollider>("BoxCollider");
-  r.Register<MeshCollider>("MeshCollider");
-  r.Register<Rigidbody>("Rigidbody");
+  if (!r.BeginGroup("engine/physics")) return;
+  r.Register<BoxCollider>();
+  r.Register<MeshCollider>();
+  r.Register<Rigidbody>();
 }
 
 }  // namespace engine

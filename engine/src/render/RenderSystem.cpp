@@ -252,13 +252,15 @@ void RenderSystem::Render() {
 
 void RegisterRenderComponents() {
   auto& reg = ComponentRegistry::Get();
-  reg.Register<Camera>("Camera");
-  reg.Register<MeshRenderer>("MeshRenderer");
-  reg.Register<SpriteRenderer>("SpriteRenderer");
-  reg.Register<ParticleSystem>("ParticleSystem");
-  reg.Register<SkidTrail>("SkidTrail");
-  reg.Register<Light>("Light");
-  reg.Register<RenderEnvironment>("RenderEnvironment");
+  if (reg.BeginGroup("engine/render")) {
+    reg.Register<Camera>();
+    reg.Register<MeshRenderer>();
+    reg.Register<SpriteRenderer>();
+    reg.Register<ParticleSystem>();
+    reg.Register<SkidTrail>();
+    reg.Register<Light>();
+    reg.Register<RenderEnvironment>();
+  }
   SetRenderLogSink([](std::string_view text) { Debug::LogWarning(std::string(text)); });
   if (!Resources::Root().empty()) RenderAssets::SetRoot(Resources::Root());
 }

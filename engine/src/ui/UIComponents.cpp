@@ -17,19 +17,20 @@ namespace engine::ui {
 
 void RegisterUIComponents() {
   auto& r = ComponentRegistry::Get();
-  r.Register<Canvas>("Canvas");
-  r.Register<CanvasScaler>("CanvasScaler");
-  r.Register<RectTransform>("RectTransform");
-  r.Register<Image>("Image");
-  r.Register<Text>("Text");
-  r.Register<Button>("Button");
-  r.Register<Toggle>("Toggle");
-  r.Register<ToggleGroup>("ToggleGroup");
-  r.Register<Slider>("Slider");
-  r.Register<ScrollRect>("ScrollRect");
-  r.Register<Mask>("Mask");
-  r.Register<Animation>("Animation");
-  r.Register<ClickHandler>("ClickHandler");
+  if (!r.BeginGroup("engine/ui")) return;
+  r.Register<Canvas>();
+  r.Register<CanvasScaler>();
+  r.Register<RectTransform>();
+  r.Register<Image>();
+  r.Register<Text>();
+  r.Register<Button>();
+  r.Register<Toggle>();
+  r.Register<ToggleGroup>();
+  r.Register<Slider>();
+  r.Register<ScrollRect>();
+  r.Register<Mask>();
+  r.Register<Animation>();
+  r.Register<ClickHandler>();
 }
 
 }  // namespace engine::ui

@@ -10,68 +10,37 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
-#include "ui/UIEffect.hpp"
 #include "ui/endless/RunningPanel.hpp"
 #include "ui/endless/SettlementPanel.hpp"
 
 using namespace engine;
 
 namespace {
-ContinuePanel* g_instance = nullptr;
-
-template <class T>
-T* Part(Transform* root, const char* path) {
-  Transform* t = root->Find(path);
-  return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
 
 constexpr int kOfferSeconds = 10;
 }  // namespace
 
-ContinuePanel* ContinuePanel::Instance() { return g_instance; }
-void ContinuePanel::Awake() {
-  g_instance = this;
-  RegisterMessage("PanelCloseEndMethod", [this](const std::any& go) { PanelCloseEndMethod(UIEffect::PanelOf(go)); });
-}
-
 void ContinuePanel::Start() {
-  Transform* t = transform();
-  scoreText = Part<ui::Text>(t, "SetActive/ScoreText");
-  bestScoreText = Part<ui::Text>(t, "SetActive/BestScoreBG/Text");
-  continueBtn = Part<ui::Button>(t, "SetActive/ContinueButton");
-  noThanksBtn = Part<ui::Button>(t, "SetActive/NoThanksButton");
-  countDownBG = Part<ui::Image>(t, "SetActive/ContinueButton/CountDownBG");
-  countDownAnimation = Part<ui::Animation>(t, "SetActive/ContinueButton/CountDownBG");
-  secondsText = Part<ui::Text>(t, "SetActive/ContinueButton/CountDownBG/SecondsText");
-  if (ui::Button* b = continueBtn.Get()) b->onClick.AddListener([this] { OnContinueBtnClick(); });
-  if (ui::Button* b = noThanksBtn.Get()) b->onClick.AddListener([this] { OnNoThanksBtnClick(); });
+  scoreText = Part<ui::Text>("SetActive/ScoreText");
+  bestScoreText = Part<ui::Text>("SetActive/BestScoreBG/Text");
+  continueBtn = ListenButton("SetActive/ContinueButton", [this] { OnContinueBtnClick(); });
+  noThanksBtn = ListenButton("SetActive/NoThanksButton", [this] { OnNoThanksBtnClick(); });
+  countDownBG = Part<ui::Image>("SetActive/ContinueButton/CountDownBG");
+  countDownAnimation = Part<ui::Animation>("SetActive/ContinueButton/CountDownBG");
+  secondsText = Part<ui::Text>("SetActive/ContinueButton/CountDownBG/SecondsText");
   OnSetContinuePanelActive(false);
-}
-void ContinuePanel::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
 }
 
 void ContinuePanel::OnSetContinuePanelActive(bool active) {
-  if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(active);
+  SetContentActive(active);
   isOpen = active;
-  UIEffect* effect = UIEffect::Instance();
   if (active) {
-    if (effect)
-      effect->OnPanelFoldShowEffect(gameObject());
-    else
-      transform()->SetLocalPosition(Vector3(0.0f));
+    FoldShow();
     ChangeScore();
     StartCoroutine(CountDownEffect());
-  } else if (effect) {
-    effect->OnPanelFoldCloseEffect(gameObject());
   } else {
-    PanelCloseEndMethod(gameObject());
+    FoldClose();
   }
-}
-
-void ContinuePanel::PanelCloseEndMethod(GameObject* go) {
-  UIEffect::PanelCloseEndMethod(go ? go : gameObject());
-  StopAllEffect();
 }
 
 void ContinuePanel::StopAllEffect() {

@@ -2,6 +2,7 @@
 // The revive offer of endless mode: continue at once, or decline (by button or after 10 s).
 #include "car/GameTimer.hpp"
 #include "engine/core/Core.hpp"
+#include "ui/Screen.hpp"
 
 namespace engine::ui {
 class Text;
@@ -10,13 +11,10 @@ class Image;
 class Animation;
 }  // namespace engine::ui
 
-class ContinuePanel : public engine::Component {
+class ContinuePanel : public Screen<ContinuePanel> {
   SKID_COMPONENT(ContinuePanel)
  public:
-  static ContinuePanel* Instance();
-  void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void Update() override;
 
   void OnSetContinuePanelActive(bool active);
@@ -24,7 +22,6 @@ class ContinuePanel : public engine::Component {
   void OnNoThanksBtnClick();
   void ChangeScore();
   engine::Routine CountDownEffect();
-  void PanelCloseEndMethod(engine::GameObject* go);
   void StopAllEffect();
 
   engine::ui::Button* continueButton() const;
@@ -33,6 +30,9 @@ class ContinuePanel : public engine::Component {
   bool isOpen = false;
   bool noThanksShown = false;
   int scoreShown = 0, bestScoreShown = 0;
+
+ protected:
+  void OnClosed() override { StopAllEffect(); }
 
  private:
   engine::Ref<engine::ui::Text> scoreText, bestScoreText;

@@ -7,16 +7,6 @@
 
 using namespace engine;
 
-namespace {
-DiamondPanel* g_instance = nullptr;
-}
-
-DiamondPanel* DiamondPanel::Instance() { return g_instance; }
-void DiamondPanel::Awake() { g_instance = this; }
-void DiamondPanel::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
 void DiamondPanel::Load(const nlohmann::json& entry, PrefabContext& context) {
   GameObject* o = nullptr;
   if (context.ReadObject(entry, "DiamondEffect", o) && o) DiamondEffect = o->GetComponent<ParticleSystem>();
@@ -26,7 +16,7 @@ void DiamondPanel::Load(const nlohmann::json& entry, PrefabContext& context) {
 }
 
 void DiamondPanel::Initialize() {
-  if (Transform* t = transform()->Find("Text")) diamondText = t->gameObject()->GetComponent<ui::Text>();
+  diamondText = Part<ui::Text>("Text");
   if (ParticleSystem* p = DiamondEffect.Get()) p->Stop();
   ChangeDiamondText();
 }
@@ -43,8 +33,7 @@ void DiamondPanel::OnUIDiamondEffectShow() {
     p->Play(true);
   }
   // The counter's icon flashes too: the burst lives in the world, the counter on the screen.
-  if (Transform* icon = transform()->Find("Icon"))
-    if (auto* a = icon->gameObject()->GetComponent<ui::Animation>()) a->Play("Sparkle");
+  if (auto* a = Part<ui::Animation>("Icon")) a->Play("Sparkle");
 }
 
 void DiamondPanel::SetHint(Ref<GameObject>& obj, bool& shown, bool active, const char* name) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Core.hpp"
+#include "ui/Screen.hpp"
 
 namespace engine {
 class ParticleSystem;
@@ -11,14 +12,11 @@ namespace engine::ui {
 class Text;
 }
 
-class DiamondPanel : public engine::Component {
+class DiamondPanel : public Screen<DiamondPanel> {
   SKID_COMPONENT(DiamondPanel)
  public:
-  static DiamondPanel* Instance();
   void Load(const nlohmann::json& entry, engine::PrefabContext& context) override;
-  void Awake() override;
   void Start() override { Initialize(); }
-  void OnDestroy() override;
 
   void Initialize();
   void ChangeDiamondText();

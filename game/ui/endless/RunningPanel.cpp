@@ -13,8 +13,6 @@
 using namespace engine;
 
 namespace {
-RunningPanel* g_instance = nullptr;
-
 void Sound(const std::string& name) {
   if (AudioManager* a = AudioManager::Instance()) a->PlaySound(name);
 }
@@ -34,36 +32,29 @@ ParticleSystem* ChildSystem(Transform* t, int i) {
 }
 }  // namespace
 
-RunningPanel* RunningPanel::Instance() { return g_instance; }
 void RunningPanel::Awake() {
-  g_instance = this;
+  Screen::Awake();
   FindParts();  // before Start too, so a run can be started in the panel's first frame
-}
-void RunningPanel::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
 }
 void RunningPanel::Start() { OnSetRunningPanelActive(false); }
 
 void RunningPanel::FindParts() {
-  if (Transform* t = transform()->Find("SetActive/BestScoreText")) bestScore_Text = t->gameObject()->GetComponent<ui::Text>();
-  if (Transform* t = transform()->Find("SetActive/ScoreText")) {
-    score_Obj = t->gameObject();
-    score_Text = t->gameObject()->GetComponent<ui::Text>();
-  }
+  bestScore_Text = Part<ui::Text>("SetActive/BestScoreText");
+  score_Text = Part<ui::Text>("SetActive/ScoreText");
+  if (ui::Text* t = score_Text.Get()) score_Obj = t->gameObject();
 }
 
 void RunningPanel::OnSetRunningPanelActive(bool active) {
-  Transform* self = transform();
-  if (self->childCount() > 0) self->GetChild(0)->gameObject()->SetActive(active);
+  SetContentActive(active);
   if (active) {
     scoreVisible = false;
     if (GameObject* o = score_Obj.Get()) o->SetActive(false);
-    self->SetLocalPosition(Vector3(0.0f));
+    Place();
     OnChangeBestScoreText();
     ChangeScoreText();
     StartCoroutine(CountDown());
   } else {
-    self->SetLocalPosition(Vector3(9999.0f));
+    Park();
   }
 }
 

@@ -4,18 +4,17 @@
 #include <string>
 
 #include "engine/core/Core.hpp"
+#include "ui/Screen.hpp"
 
 namespace engine::ui {
 class Text;
 }
 
-class RunningPanel : public engine::Component {
+class RunningPanel : public Screen<RunningPanel> {
   SKID_COMPONENT(RunningPanel)
  public:
-  static RunningPanel* Instance();
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
 
   void OnSetRunningPanelActive(bool active);
   void OnChangeBestScoreText();

@@ -10,39 +10,26 @@
 #include "engine/ui/Text.hpp"
 #include "sdk/QIVADHelper.hpp"
 #include "sdk/QIVAnalytics.hpp"
-#include "ui/UIEffect.hpp"
 #include "ui/endless/DiamondPanel.hpp"
 #include "ui/endless/StartPanel.hpp"
 
 using namespace engine;
 
 namespace {
-SettlementPanel* g_instance = nullptr;
 
 void KeepMax(const char* key, int value) {
   if (PlayerPrefs::GetInt(key) < value) PlayerPrefs::SetInt(key, value);
-}
-
-template <class T>
-T* Part(Transform* root, const char* path) {
-  Transform* t = root->Find(path);
-  return t ? t->gameObject()->GetComponent<T>() : nullptr;
 }
 
 bool Ready() { return QIVADHelper::Instance()->IsEnvReady(); }
 constexpr auto kFlush = QIVAnalytics::EventType::logEventThenFlush;
 }  // namespace
 
-SettlementPanel* SettlementPanel::Instance() { return g_instance; }
 void SettlementPanel::Awake() {
-  g_instance = this;
-  RegisterMessage("PanelCloseEndMethod", [this](const std::any& go) { PanelCloseEndMethod(UIEffect::PanelOf(go)); });
+  Screen::Awake();
   RegisterMessage("TryTextUpdate", [this](const std::any& v) {
     if (auto* f = std::any_cast<float>(&v)) TryTextUpdate(*f);
   });
-}
-void SettlementPanel::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
 }
 
 void SettlementPanel::Load(const nlohmann::json& entry, PrefabContext& context) {
@@ -51,35 +38,23 @@ void SettlementPanel::Load(const nlohmann::json& entry, PrefabContext& context) 
 }
 
 void SettlementPanel::Start() {
-  Transform* t = transform();
-  restartGameBtn = Part<ui::Button>(t, "SetActive/RestartGameButton");
-  addDiamond_Btn = Part<ui::Button>(t, "SetActive/WatchAdvAddDiamondButton");
-  scoreText = Part<ui::Text>(t, "SetActive/ScoreText");
-  bestScoreText = Part<ui::Text>(t, "SetActive/BestScoreBG/Text");
-  comboText = Part<ui::Text>(t, "SetActive/ComboBG/Text");
-  pleaseTry_Text = Part<ui::Text>(t, "SetActive/WordText");
-  if (ui::Button* b = restartGameBtn.Get()) b->onClick.AddListener([this] { RestartGameMethod(); });
-  if (ui::Button* b = addDiamond_Btn.Get()) b->onClick.AddListener([this] { AddDiamondBtnClick(); });
+  restartGameBtn = ListenButton("SetActive/RestartGameButton", [this] { RestartGameMethod(); });
+  addDiamond_Btn = ListenButton("SetActive/WatchAdvAddDiamondButton", [this] { AddDiamondBtnClick(); });
+  scoreText = Part<ui::Text>("SetActive/ScoreText");
+  bestScoreText = Part<ui::Text>("SetActive/BestScoreBG/Text");
+  comboText = Part<ui::Text>("SetActive/ComboBG/Text");
+  pleaseTry_Text = Part<ui::Text>("SetActive/WordText");
   OnSetSettlementPanelActive(false);
 }
 
 void SettlementPanel::OnSetSettlementPanelActive(bool active) {
   isOpen = active;
   if (GameObject* cam = settlementCamera.Get()) cam->SetActive(active);
-  UIEffect* effect = UIEffect::Instance();
   if (!active) {
-    if (effect)
-      effect->OnPanelFoldCloseEffect(gameObject());
-    else
-      PanelCloseEndMethod(gameObject());
+    FoldClose();
     return;
   }
-  if (effect) {
-    effect->OnPanelFoldShowEffect(gameObject());
-  } else {
-    if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(true);
-    transform()->SetLocalPosition(Vector3(0.0f));
-  }
+  FoldShow();
   SettlementEffectShow();
   // The car is shown in front of the result camera; without one it would be left in the world.
   if (settlementCamera)
@@ -94,8 +69,7 @@ void SettlementPanel::OnSetSettlementPanelActive(bool active) {
   ChangeSocreText();
 }
 
-void SettlementPanel::PanelCloseEndMethod(GameObject* go) {
-  UIEffect::PanelCloseEndMethod(go ? go : gameObject());
+void SettlementPanel::OnClosed() {
   Tween::Stop(gameObject());  // ends the blinking
 }
 

@@ -2,19 +2,18 @@
 // The endless result: shows and records the run, blinks an encouragement, offers diamonds and
 // the restart that returns to the home screen.
 #include "engine/core/Core.hpp"
+#include "ui/Screen.hpp"
 
 namespace engine::ui {
 class Text;
 class Button;
 }  // namespace engine::ui
 
-class SettlementPanel : public engine::Component {
+class SettlementPanel : public Screen<SettlementPanel> {
   SKID_COMPONENT(SettlementPanel)
  public:
-  static SettlementPanel* Instance();
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void Load(const nlohmann::json& entry, engine::PrefabContext& context) override;
 
   void OnSetSettlementPanelActive(bool active);
@@ -24,7 +23,6 @@ class SettlementPanel : public engine::Component {
   void ChangeComboText();
   void SettlementEffectShow();
   void TryTextUpdate(float value);
-  void PanelCloseEndMethod(engine::GameObject* go);
   void DaDianFPSAndGameTimeMethod();
 
   engine::ui::Button* restartButton() const;
@@ -33,6 +31,9 @@ class SettlementPanel : public engine::Component {
 
   bool isOpen = false;
   int scoreShown = 0, bestScoreShown = 0, comboShown = 0;
+
+ protected:
+  void OnClosed() override;
 
  private:
   engine::Ref<engine::ui::Button> restartGameBtn, addDiamond_Btn;

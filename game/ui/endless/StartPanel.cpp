@@ -20,19 +20,6 @@
 using namespace engine;
 
 namespace {
-StartPanel* g_instance = nullptr;
-
-template <class T>
-T* Part(Transform* root, const char* path) {
-  Transform* t = root->Find(path);
-  if (!t) Debug::LogWarning(std::string("StartPanel: no ") + path + " under the home screen");
-  return t ? t->gameObject()->GetComponent<T>() : nullptr;
-}
-GameObject* Obj(Transform* root, const char* path) {
-  Transform* t = root->Find(path);
-  if (!t) Debug::LogWarning(std::string("StartPanel: no ") + path + " under the home screen");
-  return t ? t->gameObject() : nullptr;
-}
 void Sound(const char* name) {
   if (AudioManager* a = AudioManager::Instance()) a->PlaySound(name);
 }
@@ -45,16 +32,12 @@ bool Child0Shown(GameObject* panel) {
 }
 }  // namespace
 
-StartPanel* StartPanel::Instance() { return g_instance; }
 void StartPanel::Awake() {
-  g_instance = this;
+  Screen::Awake();
   RegisterMessage("PanelEffectUpdate", [this](const std::any& v) {
     if (auto* f = std::any_cast<float>(&v)) PanelEffectUpdate(*f);
   });
   RegisterMessage("PanelCloseEffectEnd", [this](const std::any&) { PanelCloseEffectEnd(); });
-}
-void StartPanel::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
 }
 
 void StartPanel::Start() {
@@ -65,28 +48,27 @@ void StartPanel::Start() {
   return_CollectPanel = GameObject::Find("CollectPanel");
   return_AchievementPanel = GameObject::Find("AchievementPanel");
   return_CheckPointPanel = GameObject::Find("CheckPointPanel");
-  Transform* t = transform();
-  btn_startGame = Part<ui::Button>(t, "SetActive/BottomButton/StartGameButton");
-  btn_collect = Part<ui::Button>(t, "SetActive/BottomButton/CollectButton");
-  btn_setting = Part<ui::Button>(t, "SetActive/TopImg/SettingButton");
-  btn_rank = Part<ui::Button>(t, "SetActive/TopImg/RankButton");
-  btn_achievement = Part<ui::Button>(t, "SetActive/BottomButton/AchievementButton");
-  btn_gift = Part<ui::Button>(t, "SetActive/BottomButton/GiftButton");
-  btn_gameType = Part<ui::Button>(t, "SetActive/BottomButton/GameTypeButton");
-  bestScore_Text = Part<ui::Text>(t, "SetActive/TopImg/BestScoreText");
-  endlessImg = Obj(t, "SetActive/BottomButton/GameTypeButton/EndlessImg");
-  levelImg = Obj(t, "SetActive/BottomButton/GameTypeButton/LevelImg");
-  topImg_Obj = Obj(t, "SetActive/TopImg");
-  bottomBtn_Obj = Obj(t, "SetActive/BottomButton");
-  blackImg_Obj = Obj(t, "SetActive/BlackImg");
-  QuitGameBoard_Obj = Obj(t, "SetActive/QuitGameBoard");
-  quitGameBoard_Yes_Btn = Part<ui::Button>(t, "SetActive/QuitGameBoard/BG/YesButton");
-  quitGameBoard_No_Btn = Part<ui::Button>(t, "SetActive/QuitGameBoard/BG/NoButton");
-  logo = Part<ui::Image>(t, "SetActive/Logo");
-  logoText = Part<ui::Text>(t, "SetActive/Logo/Text");
-  startImg = Part<ui::Image>(t, "SetActive/StartImg");
-  startImg2 = Part<ui::Image>(t, "SetActive/StartImg2");
-  tips_Obj = Obj(t, "SetActive/BottomButton/AchievementButton/Tips");
+  btn_startGame = Part<ui::Button>("SetActive/BottomButton/StartGameButton");
+  btn_collect = Part<ui::Button>("SetActive/BottomButton/CollectButton");
+  btn_setting = Part<ui::Button>("SetActive/TopImg/SettingButton");
+  btn_rank = Part<ui::Button>("SetActive/TopImg/RankButton");
+  btn_achievement = Part<ui::Button>("SetActive/BottomButton/AchievementButton");
+  btn_gift = Part<ui::Button>("SetActive/BottomButton/GiftButton");
+  btn_gameType = Part<ui::Button>("SetActive/BottomButton/GameTypeButton");
+  bestScore_Text = Part<ui::Text>("SetActive/TopImg/BestScoreText");
+  endlessImg = PartObject("SetActive/BottomButton/GameTypeButton/EndlessImg");
+  levelImg = PartObject("SetActive/BottomButton/GameTypeButton/LevelImg");
+  topImg_Obj = PartObject("SetActive/TopImg");
+  bottomBtn_Obj = PartObject("SetActive/BottomButton");
+  blackImg_Obj = PartObject("SetActive/BlackImg");
+  QuitGameBoard_Obj = PartObject("SetActive/QuitGameBoard");
+  quitGameBoard_Yes_Btn = Part<ui::Button>("SetActive/QuitGameBoard/BG/YesButton");
+  quitGameBoard_No_Btn = Part<ui::Button>("SetActive/QuitGameBoard/BG/NoButton");
+  logo = Part<ui::Image>("SetActive/Logo");
+  logoText = Part<ui::Text>("SetActive/Logo/Text");
+  startImg = Part<ui::Image>("SetActive/StartImg");
+  startImg2 = Part<ui::Image>("SetActive/StartImg2");
+  tips_Obj = PartObject("SetActive/BottomButton/AchievementButton/Tips");
 
   auto wire = [](const Ref<ui::Button>& b, auto handler) {
     if (ui::Button* button = b.Get()) button->onClick.AddListener(handler);
@@ -147,11 +129,11 @@ void StartPanel::OnSetStartPanelActive(bool active) {
     PanelCloseEffect();
     return;
   }
-  if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(true);
+  SetContentActive(true);
   if (GameObject* o = blackImg_Obj.Get()) o->SetActive(true);
   if (ui::Button* b = btn_startGame.Get()) b->interactable = true;
   PanelShowEffect();
-  transform()->SetLocalPosition(Vector3(0.0f));
+  Place();
   OnChangeGameTypeText();
   OnChangeBestScoreText();
   if (CameraFollowScript* cam = CameraFollowScript::Instance()) cam->ResetCameraView();
@@ -188,7 +170,7 @@ void StartPanel::PanelEffectUpdate(float value) {
 
 void StartPanel::PanelCloseEffectEnd() {
   Tween::Stop(gameObject());
-  if (transform()->childCount() > 0) transform()->GetChild(0)->gameObject()->SetActive(false);
+  SetContentActive(false);
   Debug::Log("关闭kaishi页面");
 }
 

@@ -4,6 +4,7 @@
 // run, and the two run timers.
 #include "car/GameTimer.hpp"
 #include "engine/core/Core.hpp"
+#include "ui/Screen.hpp"
 
 namespace engine::ui {
 class Text;
@@ -11,13 +12,11 @@ class Button;
 class Image;
 }  // namespace engine::ui
 
-class StartPanel : public engine::Component {
+class StartPanel : public Screen<StartPanel> {
   SKID_COMPONENT(StartPanel)
  public:
-  static StartPanel* Instance();
   void Awake() override;
   void Start() override;
-  void OnDestroy() override;
   void Update() override;
 
   void OnSetStartPanelActive(bool active);

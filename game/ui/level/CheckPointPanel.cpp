@@ -2,19 +2,9 @@
 
 #include "engine/core/Transform.hpp"
 
-namespace {
-engine::Ref<CheckPointPanel> g_instance;
-}
-
-CheckPointPanel* CheckPointPanel::Instance() { return g_instance.Get(); }
-
 void CheckPointPanel::Awake() {
-  g_instance = this;
+  Screen::Awake();
   heartParentObj = engine::GameObject::Find("HeartParentObj");
-}
-
-void CheckPointPanel::OnDestroy() {
-  if (g_instance.Get() == this) g_instance.Reset();
 }
 
 void CheckPointPanel::HeartDestory() {

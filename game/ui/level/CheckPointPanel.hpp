@@ -3,11 +3,11 @@
 // hearts laid on a level whenever the track is torn down.
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
+#include "ui/Screen.hpp"
 
-class CheckPointPanel : public engine::Component {
+class CheckPointPanel : public Screen<CheckPointPanel> {
   SKID_COMPONENT(CheckPointPanel)
  public:
-  static CheckPointPanel* Instance();
 
   // The holder of the level's heart pick-ups, the object named "HeartParentObj".
   engine::Ref<engine::GameObject> heartParentObj;
@@ -16,5 +16,4 @@ class CheckPointPanel : public engine::Component {
   void HeartDestory();
 
   void Awake() override;
-  void OnDestroy() override;
 };

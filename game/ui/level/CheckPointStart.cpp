@@ -14,21 +14,13 @@
 using namespace engine;
 
 namespace {
-CheckPointStart* g_instance = nullptr;
-
 void Sound(const std::string& name) {
   if (AudioManager* a = AudioManager::Instance()) a->PlaySound(name);
 }
 }  // namespace
 
-CheckPointStart* CheckPointStart::Instance() { return g_instance; }
-void CheckPointStart::Awake() { g_instance = this; }
-void CheckPointStart::OnDestroy() {
-  if (g_instance == this) g_instance = nullptr;
-}
-
 CheckPointStart* CheckPointStart::Install() {
-  if (g_instance) return g_instance;
+  if (CheckPointStart* s = Instance()) return s;
   GameObject* host = GameObject::Create("CheckPointStart");
   if (!GameObject::Find("HeartParentObj")) GameObject::Create("HeartParentObj");
   // Without the level list the hearts of a level would outlive its track.

@@ -4,10 +4,9 @@
 // level run display takes over with its countdown.
 #include "engine/core/Core.hpp"
 
-class CheckPointStart : public engine::Component {
+class CheckPointStart : public engine::Component, public engine::SingleInstance<CheckPointStart> {
   SKID_COMPONENT(CheckPointStart)
  public:
-  static CheckPointStart* Instance();
   // Adds the starter to the scene on its own object, with the level list's heart holder
   // ("HeartParentObj") and the panel that clears it when they are missing.
   static CheckPointStart* Install();
@@ -24,6 +23,5 @@ class CheckPointStart : public engine::Component {
   engine::Routine CountDown();
   void StartCheckPointGame();
 
-  void Awake() override;
-  void OnDestroy() override;
+  void Awake() override { PublishInstance(); }
 };

@@ -30,7 +30,7 @@ class PrefabTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    ComponentRegistry::Get().Register<Probe>("Probe");
+    if (ComponentRegistry::Get().BeginGroup("test/prefab")) ComponentRegistry::Get().Register<Probe>();
     root = fs::temp_directory_path() / ("skid_prefab_" + std::to_string(::getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "Prefab" / "Track3");

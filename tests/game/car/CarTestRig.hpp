@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "car/CarComponents.hpp"
+#include "GameComponents.hpp"
 #include "car/CarControllTest.hpp"
 #include "car/CarTrackLink.hpp"
 #include "core/Global.hpp"

@@ -10,7 +10,8 @@
 #include "audio/AudioManager.hpp"
 #include "car/Autopilot.hpp"
 #include "car/CameraFollowScript.hpp"
-#include "car/CarComponents.hpp"
+#include "GameComponents.hpp"
+#include "engine/ui/UIComponents.hpp"
 #include "car/CarControllTest.hpp"
 #include "car/CarTrackLink.hpp"
 #include "collection/CollectPanel.hpp"
@@ -24,7 +25,6 @@
 #include "engine/platform/RunSummary.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "track/TrackComponents.hpp"
 #include "track/TrackSpawn.hpp"
 
 namespace cartest {
@@ -53,8 +53,8 @@ class RunWorld : public ::testing::Test {
     RegisterPhysicsComponents();
     RegisterRenderComponents();
     RegisterAudioComponents();
-    RegisterTrackComponents();
-    RegisterCarComponents();
+    ui::RegisterUIComponents();
+    RegisterGameComponents();
     CarTrackLink::Get() = CarTrackLink{};
     CarControllTest::skidTrailsDetachedParentLeft.Reset();
     CarControllTest::skidTrailsDetachedParentRight.Reset();

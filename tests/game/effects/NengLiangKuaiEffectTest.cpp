@@ -2,7 +2,7 @@
 #include "effects/NengLiangKuaiEffect.hpp"
 
 #include "EffectsFixture.hpp"
-#include "effects/EffectComponents.hpp"
+#include "GameComponents.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/RenderSystem.hpp"
 

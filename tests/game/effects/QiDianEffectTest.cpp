@@ -4,7 +4,7 @@
 #include "EffectsFixture.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "track/TrackComponents.hpp"
+#include "GameComponents.hpp"
 #include "track/TrackSpawn.hpp"
 
 using engine::Vector3;

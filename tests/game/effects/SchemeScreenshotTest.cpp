@@ -5,7 +5,7 @@
 
 #include "EffectsFixture.hpp"
 #include "data/LoadData.hpp"
-#include "effects/EffectComponents.hpp"
+#include "GameComponents.hpp"
 #include "effects/QiDianEffect.hpp"
 #include "effects/TrackEffect.hpp"
 #include "engine/physics/Physics.hpp"
@@ -13,7 +13,6 @@
 #include "engine/render/GraphicsDevice.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderSystem.hpp"
-#include "track/TrackComponents.hpp"
 #include "track/TrackSpawn.hpp"
 
 namespace {

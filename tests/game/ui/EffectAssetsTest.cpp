@@ -2,7 +2,7 @@
 // complaint, and has the parts its callers reach for.
 #include "ScreensWorld.hpp"
 #include "car/CarControllTest.hpp"
-#include "effects/EffectComponents.hpp"
+#include "GameComponents.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Toggle.hpp"

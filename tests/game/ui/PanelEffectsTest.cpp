@@ -9,7 +9,8 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "track/ResMgr.hpp"
-#include "ui/ScreenComponents.hpp"
+#include "GameComponents.hpp"
+#include "engine/ui/UIComponents.hpp"
 #include "ui/UIEffect.hpp"
 
 using namespace engine;
@@ -23,7 +24,8 @@ class PanelEffectsTest : public ::testing::Test {
     Engine::Get().Init();
     const char* env = std::getenv("SKID_ASSETS");
     Resources::SetRoot(env ? env : "assets");
-    RegisterScreenComponents();
+    ui::RegisterUIComponents();
+    RegisterGameComponents();
     ui::Screen::SetSize(540, 960);
     canvas = GameObject::Create("Canvas");
     canvas->AddComponent<ui::CanvasScaler>();

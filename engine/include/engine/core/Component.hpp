@@ -36,6 +36,8 @@ class Component : public Object {
   bool enabled() const { return enabled_; }
   void SetEnabled(bool value);
   bool isActiveAndEnabled() const;
+  // OnDestroy has run (or is running); the object goes at the end of the frame.
+  bool IsDestroyed() const { return destroyed_; }
 
   template <class T>
   T* GetComponent() const;
@@ -88,9 +90,11 @@ class Component : public Object {
   std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 
-// Adds TypeName and Clone to a component class; the class must be copyable.
+// Adds the type's name (kTypeName, TypeName) and Clone to a component class; the class must be
+// copyable. The name is the one prefabs use and ComponentRegistry::Register<T>() takes.
 #define SKID_COMPONENT(Type)                                                          \
  public:                                                                              \
+  static constexpr const char* kTypeName = #Type;                                     \
   const char* TypeName() const override { return #Type; }                            \
   std::unique_ptr<::engine::Component> Clone() const override {                      \
     return std::make_unique<Type>(*this);                                             \

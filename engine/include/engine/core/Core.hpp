@@ -10,6 +10,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/PlayerPrefs.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/SingleInstance.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/Tween.hpp"

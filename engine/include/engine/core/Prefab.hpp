@@ -65,20 +65,35 @@ class PrefabContext {
   std::string element_;
 };
 
+// The factory of component types by the name prefabs use. Each folder registers its own types
+// once (`if (!r.BeginGroup("track")) return;` then `r.Register<T>()` per type); the name comes
+// from the type's SKID_COMPONENT. A name registered twice is a start-up error: it is logged, kept
+// in Conflicts(), and the app refuses to start.
 class ComponentRegistry {
  public:
   using Factory = std::function<std::unique_ptr<Component>()>;
   static ComponentRegistry& Get();
-  void Register(const std::string& type, Factory factory);
+
+  // True the first time a group is begun in this process; tests and tools may call a folder's
+  // registration as often as they like.
+  bool BeginGroup(const std::string& group);
   template <class T>
-  void Register(const std::string& type) {
-    Register(type, [] { return std::make_unique<T>(); });
+  void Register() {
+    Register(T::kTypeName, [] { return std::make_unique<T>(); });
   }
+  // For factories that are not a plain type (tests); the same duplicate rule holds.
+  void Register(const std::string& type, Factory factory);
+
   std::unique_ptr<Component> Create(const std::string& type) const;
   bool Has(const std::string& type) const { return factories_.count(type) > 0; }
+  std::vector<std::string> Names() const;
+  // One line per name registered more than once ("TrackEffect registered twice").
+  const std::vector<std::string>& Conflicts() const { return conflicts_; }
 
  private:
   std::map<std::string, Factory> factories_;
+  std::vector<std::string> groups_;
+  std::vector<std::string> conflicts_;
 };
 
 // Builds one object tree from an entry under `parent` in `scene`. `file` names the source in
