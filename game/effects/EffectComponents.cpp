@@ -1,6 +1,7 @@
 #include "GameComponents.hpp"
 #include "engine/core/Prefab.hpp"
 #include "effects/ComboEffect.hpp"
+#include "effects/ComboRotateEffect.hpp"
 #include "effects/NengLiangKuaiEffect.hpp"
 #include "effects/NewBestScoreEffect.hpp"
 #include "effects/QiDianEffect.hpp"
@@ -14,4 +15,5 @@ void RegisterEffectComponents() {
   r.Register<NengLiangKuaiEffect>();
   r.Register<ComboEffect>();
   r.Register<NewBestScoreEffect>();
+  r.Register<ComboRotateEffect>();
 }

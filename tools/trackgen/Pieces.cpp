@@ -378,7 +378,8 @@ J CurvePiece(const std::string& name, float angle, TurnSide side, Form form) {
   {
     const float s0 = a1 - Deg2Len(kNewBestWindowDegrees), s1 = a1 - kEndGap;
     const float mid = 0.5f * (s0 + s1);
-    const glm::vec3 at = path.Point(mid);
+    // Lifted off the road surface, which it would otherwise fight for depth.
+    const glm::vec3 at = path.Point(mid) + glm::vec3(0.0f, kFlatLift, 0.0f);
     const float yaw = loop ? path.Yaw(mid) : path.EndYaw();
     J marker = Node("NewBestPoint", at, 0.0f, "NewBestPoint");
     SetRotation(marker, {90.0f, yaw, 0.0f});
@@ -580,7 +581,7 @@ J StartLineLights() {
       AddComponent(lamp, MeshRenderer(box({0.07f, 0.05f, 0.07f}, {0.0f, 0.025f, 0.0f}), "xiaobai_Mat"));
       AddChild(root, lamp);
     }
-  J line = Node("StartLineGlow", {0.0f, 0.012f, kGateZ});
+  J line = Node("StartLineGlow", {0.0f, kFlatLift, kGateZ});
   AddComponent(line, MeshRenderer(flat(kRoadWidth, 0.14f), "baiguang_c_Mat"));
   AddChild(root, line);
   for (int side = -1; side <= 1; side += 2) {

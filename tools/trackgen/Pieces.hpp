@@ -58,6 +58,9 @@ inline constexpr float kSpeedReduceAt = 2.2f;
 inline constexpr float kLevelUpTriggerDepth = 0.3f;
 inline constexpr float kEndPointAt = 1.2f;  // the finish line of a level's end piece
 
+// Flat markings drawn on the road stand this far above it.
+inline constexpr float kFlatLift = 0.012f;
+
 // Dressing.
 inline constexpr float kPillarRadius = 0.09f;
 inline constexpr float kPillarHeight = 1.1f;

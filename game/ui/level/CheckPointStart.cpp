@@ -5,6 +5,8 @@
 #include "car/CarTrackLink.hpp"
 #include "core/Global.hpp"
 #include "data/CheckPointClass.hpp"
+#include "effects/QiDianEffect.hpp"
+#include "engine/ui/Text.hpp"
 #include "sdk/QIVADHelper.hpp"
 #include "sdk/QIVAnalytics.hpp"
 #include "track/TrackSpawn.hpp"
@@ -94,8 +96,15 @@ Routine CheckPointStart::CountDown() {
     if (GameObject* t = CarTrackLink::LoadModel("UI/CountDownText")) {
       if (CheckPointRunningPanel* r = CheckPointRunningPanel::Instance()) t->transform()->SetParent(r->transform(), false);
       t->transform()->SetLocalPosition(Vector3(0.0f, 304.0f, 0.0f));
+      if (ui::Text* text = t->GetComponent<ui::Text>()) text->text = std::to_string(n);
     }
     Sound("9_倒计时Hollow Bell Notification");
+    // The start line's lights beat with the numbers, as in an endless run.
+    if (QiDianEffect* q = QiDianEffect::Instance()) {
+      if (n == 3) q->OnXiaoBaiEffectShow(0);
+      if (n == 2) q->OnDaBaiEffectShow(0);
+      if (n == 1) q->OnJiGuangEffectShowe(0);
+    }
     co_await WaitForSeconds(1.0f);
   }
   StartCheckPointGame();

@@ -10,6 +10,7 @@
 #include "ui/endless/SettlementPanel.hpp"
 #include "ui/level/CheckPointPanels.hpp"
 #include "ui/level/CheckPointStart.hpp"
+#include "engine/ui/Text.hpp"
 
 using namespace engine;
 using namespace e2e;
@@ -27,6 +28,7 @@ std::string PieceName(GameObject* turnPoint) {
 // Times (seconds after `start`) at which a counter first reached 1, 2, 3 … and a flag came up.
 struct CountdownTimes {
   std::vector<double> numbers;
+  std::vector<std::string> texts;  // what each number's pop-up reads
   double go = -1.0;
 };
 
@@ -36,7 +38,12 @@ CountdownTimes WatchCountdown(Count count, double start, double limit) {
   const int base = count();
   while (Time::time - start < limit && !Global::Instance()->IsStartGame) {
     Engine::Get().Frame(1.0f / 60.0f);
-    while (count() - base > static_cast<int>(c.numbers.size())) c.numbers.push_back(Time::time - start);
+    while (count() - base > static_cast<int>(c.numbers.size())) {
+      c.numbers.push_back(Time::time - start);
+      GameObject* pop = GameObject::Find("CountDownText(Clone)");
+      auto* text = pop ? pop->GetComponent<ui::Text>() : nullptr;
+      c.texts.push_back(text ? text->text : "<none>");
+    }
   }
   if (Global::Instance()->IsStartGame) c.go = Time::time - start;
   return c;
@@ -49,6 +56,7 @@ void ExpectCountdown(const CountdownTimes& c) {
   EXPECT_NEAR(c.numbers[1], 1.5, frame);
   EXPECT_NEAR(c.numbers[2], 2.5, frame);
   EXPECT_NEAR(c.go, 3.5, frame);
+  EXPECT_EQ(c.texts, (std::vector<std::string>{"3", "2", "1"}));
 }
 
 class GameSceneTest : public GameScene {};

@@ -13,6 +13,7 @@
 #include "engine/render/GraphicsDevice.hpp"
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "track/TrackSpawn.hpp"
 
 namespace {
@@ -41,6 +42,25 @@ class SchemeScreenshotTest : public EffectsTest {
     Frames(1);
     return engine::RenderSystem::Get().Captured();
   }
+  // The start piece and the first endless level, from the shipped recipes with a fixed seed.
+  static void LayFirstEndlessLevel() {
+    Global* g = Global::Instance();
+    g->TrackJsonDataList.clear();
+    g->LevelJsonDataList.clear();
+    LoadData data(EffectsAssetRoot(), std::filesystem::temp_directory_path().string(), nullptr);
+    data.LoadTrackJsonData();
+    data.LoadLevelJsonData();
+    g->IsStartTrackSplicing = false;
+    g->CurLevelNum = 0;
+    g->CurLevelCurveNum = -1;
+    g->TrackDestoryNum = 0;
+    g->gameType = Global::GameType::EndlessMode;
+    g->SetRandomSeed(3);
+    auto prefab = engine::Resources::Load<engine::Prefab>("Prefab/Track3/TrackSpawn");
+    if (!prefab) return;
+    engine::Instantiate(prefab);
+    if (TrackSpawn* spawn = TrackSpawn::Instance()) spawn->StartTrackSpawnMethod();
+  }
   std::unique_ptr<engine::GraphicsDevice> device;
 };
 
@@ -54,22 +74,8 @@ double Mean(const engine::Image& img, int channel) {
 
 TEST_F(SchemeScreenshotTest, FourSchemesOnTheStartPieceAndTheFirstEndlessLevel) {
   Global* g = Global::Instance();
-  g->TrackJsonDataList.clear();
-  g->LevelJsonDataList.clear();
-  LoadData data(EffectsAssetRoot(), std::filesystem::temp_directory_path().string(), nullptr);
-  data.LoadTrackJsonData();
-  data.LoadLevelJsonData();
-  g->IsStartTrackSplicing = false;
-  g->CurLevelNum = 0;
-  g->CurLevelCurveNum = -1;
-  g->TrackDestoryNum = 0;
-  g->gameType = Global::GameType::EndlessMode;
-  g->SetRandomSeed(3);
-  auto prefab = engine::Resources::Load<engine::Prefab>("Prefab/Track3/TrackSpawn");
-  ASSERT_TRUE(prefab);
-  engine::Instantiate(prefab);
+  LayFirstEndlessLevel();
   ASSERT_TRUE(TrackSpawn::Instance());
-  TrackSpawn::Instance()->StartTrackSpawnMethod();
 
   auto* effect = engine::GameObject::Create("TrackEffect")->AddComponent<TrackEffect>();
   auto* lights = engine::GameObject::Create("QiDianEffect")->AddComponent<QiDianEffect>();
@@ -155,5 +161,51 @@ TEST_F(SchemeScreenshotTest, FourSchemesOnTheStartPieceAndTheFirstEndlessLevel) 
       for (int c = 0; c < 3; ++c) d += std::abs(levelMeans[id][c] - levelMeans[other][c]);
       EXPECT_GT(d, 3.0) << "schemes " << id << " and " << other << " look alike";
     }
+  }
+}
+
+// The new-best marker reads as one clean band across the road from the chase camera: no road
+// showing through it (a flat sprite on the road surface fights it for depth).
+TEST_F(SchemeScreenshotTest, NewBestMarkerIsACleanBandAcrossTheRoad) {
+  LayFirstEndlessLevel();
+  ASSERT_TRUE(TrackSpawn::Instance());
+  auto* env = engine::GameObject::Create("Environment")->AddComponent<engine::RenderEnvironment>();
+  env->ambient = {0.35f, 0.35f, 0.45f};
+  engine::GameObject* camObj = engine::GameObject::Create("Camera");
+  auto* cam = camObj->AddComponent<engine::Camera>();
+  cam->backgroundColor = {0.02f, 0.02f, 0.06f, 1.0f};
+  cam->fieldOfView = 80.0f;
+  Frames(1);
+
+  std::filesystem::create_directories("render_out");
+  auto markers = engine::GameObject::FindGameObjectsWithTag("NewBestPoint");
+  ASSERT_GE(markers.size(), 2u);
+  for (int k = 0; k < 2; ++k) {
+    SCOPED_TRACE(k);
+    engine::GameObject* marker = markers[k];
+    auto* sprite = marker->GetComponent<engine::SpriteRenderer>();
+    ASSERT_TRUE(sprite);
+    sprite->color = glm::vec4(1.0f);  // as the generator shows it
+    // The marker lies flat: its local up (the sprite's plane's y) runs along the road.
+    const glm::vec3 m = marker->transform()->position();
+    glm::vec3 along = marker->transform()->up();
+    along.y = 0.0f;
+    along = glm::normalize(along);
+    const glm::vec3 across = marker->transform()->right();
+    camObj->transform()->SetPosition(m - along * 1.8f + glm::vec3(0.0f, 3.18f, 0.0f));
+    camObj->transform()->LookAt(m + along * 1.2f);
+    engine::Image img = Capture();
+    const std::string file = "render_out/new_best_marker" + std::to_string(k) + ".png";
+    EXPECT_TRUE(img.SavePng(file)) << file;
+    int dark = 0, seen = 0;
+    for (float u = -0.35f; u <= 0.351f; u += 0.05f)      // across the road, inside its width
+      for (float v = -0.1f; v <= 0.101f; v += 0.05f) {   // along it, inside the band
+        glm::vec3 s = cam->WorldToScreenPoint(m + across * (u * 1.8f) + along * v, img.width, img.height);
+        glm::u8vec4 p = img.At(static_cast<int>(s.x), static_cast<int>(s.y));
+        ++seen;
+        if (p.r < 200 || p.g < 200 || p.b < 200) ++dark;
+      }
+    EXPECT_EQ(dark, 0) << dark << " of " << seen << " points of the band show something else";
+    sprite->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
   }
 }
