@@ -1,0 +1,15 @@
+# cmake -DCLASSES_DIR=<dir> -DNAMES=a,b -DOUT=<file.cpp> -P EmbedClasses.cmake
+# Writes the compiled bridge classes <dir>/org/skidline/bridge/<name>.class as byte arrays.
+set(text "// Generated from the bridge's Java sources by the build.\n#include <cstddef>\n\nnamespace engine::java::detail {\n")
+string(REPLACE "," ";" NAMES "${NAMES}")
+foreach(name IN LISTS NAMES)
+  file(READ ${CLASSES_DIR}/org/skidline/bridge/${name}.class hex HEX)
+  string(LENGTH "${hex}" len)
+  math(EXPR size "${len} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND text "extern const unsigned char k${name}Class[] = {${bytes}};\n")
+  string(APPEND text "extern const size_t k${name}ClassSize = ${size};\n")
+endforeach()
+string(APPEND text "}  // namespace engine::java::detail\n")
+file(WRITE ${OUT}.tmp "${text}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)
