@@ -14,6 +14,8 @@ void RegisterGameComponents() {
   RegisterLevelScreenComponents();
   RegisterCollectionComponents();
   RegisterSdkComponents();
+  RegisterSigninComponents();
+  RegisterSettingsComponents();
 }
 
 void ApplyGameOptions(std::optional<unsigned> seed) {

@@ -15,6 +15,8 @@ void RegisterEndlessScreenComponents();   // ui/endless/
 void RegisterLevelScreenComponents();     // ui/level/
 void RegisterCollectionComponents();      // collection/
 void RegisterSdkComponents();             // sdk/
+void RegisterSigninComponents();          // signin/
+void RegisterSettingsComponents();        // settings/
 
 // All of the above; the engine's own types are registered by the engine's functions.
 void RegisterGameComponents();

@@ -15,6 +15,9 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Selectable.hpp"
+#include "engine/ui/Slider.hpp"
+#include "settings/GDPRPanel.hpp"
+#include "signin/DailySignPanel.hpp"
 
 using namespace engine;
 using TD = Global::TurnDirection;
@@ -189,6 +192,7 @@ void Autopilot::Update() {
       --runs;
     }
   }
+  if (AnswerLaunchScreens(dt)) return;
   ContinuePanel* revive = ContinuePanel::Instance();
   SettlementPanel* result = SettlementPanel::Instance();
   if (revive && revive->isOpen) {
@@ -225,4 +229,33 @@ void Autopilot::Update() {
     return;
   }
   Press(WantHold());
+}
+
+bool Autopilot::AnswerLaunchScreens(float dt) {
+  GDPRPanel* consent = GDPRPanel::Instance();
+  DailySignPanel* sign = DailySignPanel::Instance();
+  const bool consentUp = consent && consent->IsShown();
+  if (!consentUp && !(sign && sign->IsShown())) return false;
+  Press(false);
+  screenTime_ += dt;
+  if (screenTime_ < buttonDelay) return true;
+  if (!consentUp) {
+    if (Tap(sign->closeButton())) screenTime_ = 0.0f;
+    return true;
+  }
+  ui::Button* accept = consent->acceptButton();
+  if (accept && accept->IsInteractable()) {
+    if (Tap(accept)) screenTime_ = 0.0f;
+    return true;
+  }
+  // Too young to accept: give an adult's age on the slider, three quarters along it.
+  if (ui::Slider* age = consent->ageSlider()) {
+    const ui::Rect r = ui::RectTransform::NodeOf(age->gameObject()).ScreenRect();
+    holding_ = true;
+    tapping_ = true;
+    tapAt_ = Vector2(r.xMin + 0.75f * r.width(), r.center().y);
+    Input::InjectPointer(true, tapAt_);
+  }
+  screenTime_ = 0.0f;
+  return true;
 }

@@ -50,6 +50,9 @@ class Autopilot : public engine::Component {
   // button is not on screen or not at rest yet (still sliding or folding in).
   bool Tap(engine::ui::Button* button);
   void NewCurve();
+  // The launch's consent dialog and sign-in panel, answered as a player would; true while one
+  // is up.
+  bool AnswerLaunchScreens(float dt);
 
   bool holding_ = false;
   bool runActive_ = false;

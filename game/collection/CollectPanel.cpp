@@ -1,5 +1,6 @@
 #include "collection/CollectPanel.hpp"
 
+#include "audio/AudioManager.hpp"
 #include "car/CarTrackLink.hpp"
 #include "core/PrefsTags.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -98,4 +99,26 @@ void CollectPanel::SpawnSelectCar(Global::SpawnSelectCarPlace place) {
     Paint(car, colorId);
   else
     Debug::Log("错误！！！错误的颜色id:" + std::to_string(colorId));
+}
+
+void CollectPanel::OnGetDailySignCarAndShowIt() {
+  Global* g = Global::Instance();
+  std::shared_ptr<CarData> award;
+  for (const auto& car : g->CarCollectDataList)
+    if (car && car->UnlockType() == UnlockType::dailySign && car->IsGet() != 1) {
+      award = car;
+      break;
+    }
+  if (!award) return;
+  award->SetIsGet(1);
+  if (const auto* list = ClassList(static_cast<int>(award->CarType())))
+    for (const auto& car : *list)
+      if (car && car->UnlockType() == UnlockType::dailySign) {
+        car->SetIsGet(1);
+        break;
+      }
+  Debug::Log("CollectPanel: the car collection screen does not exist yet; the sign-in car " + award->CarName() +
+             " is the player's");
+  // The screen would save the catalogue when it closes; with no screen it is saved now.
+  if (AudioManager* a = AudioManager::Instance()) a->SaveCarCollectJsonData();
 }

@@ -14,6 +14,9 @@ class CollectPanel : public Screen<CollectPanel> {
 
   void SpawnSelectCar(Global::SpawnSelectCarPlace place);
   void OnSpawnSelectCarInSettlementCamera() { SpawnSelectCar(Global::SpawnSelectCarPlace::SettlementCamera); }
+  // The daily sign-in's car: the first one not yet owned becomes the player's and is saved. The
+  // collection screen that presents it is not in the game yet.
+  void OnGetDailySignCarAndShowIt();
 
   engine::Ref<engine::GameObject> settlementCamera;  // tagged "SettlementCamera"
   engine::Vector3 settlementCarPos{0.05395508f, -0.024f, 0.931f};

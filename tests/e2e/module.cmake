@@ -9,8 +9,11 @@ endif()
 # Whole runs in the real scene, in process, driven by input only.
 if(TARGET game)
   file(GLOB e2e_scene_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/scene/*Test.cpp)
+  if(NOT TARGET PkgConfig::HTTPLIB)
+    pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  endif()
   skid_test(NAME test_e2e_scene SOURCES ${e2e_scene_tests}
-            DEPS game engine_physics engine_render engine_audio engine_ui)
+            DEPS game engine_physics engine_render engine_audio engine_ui PkgConfig::HTTPLIB)
   target_include_directories(test_e2e_scene PRIVATE ${CMAKE_CURRENT_LIST_DIR}/scene)
   if(TARGET copy_assets)
     add_dependencies(test_e2e_scene copy_assets)

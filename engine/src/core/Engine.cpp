@@ -79,7 +79,7 @@ void Engine::Init() {
 
 void Engine::DestroyScene(std::unique_ptr<Scene>& scene) {
   if (!scene) return;
-  for (auto* s : systems_) s->SceneUnloading(*scene);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->SceneUnloading(*scene);
   scene->Clear();
   scene.reset();
 }
@@ -94,6 +94,8 @@ void Engine::Shutdown() {
   running_ = false;
 }
 
+// Systems are walked by index: one may be added while they run (a click handled in the event
+// system's BeginFrame that sends the process's first HTTP request joins the net system).
 void Engine::AddSystem(EngineSystem* system) {
   if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
 }
@@ -112,7 +114,7 @@ void Engine::RunFixedSteps() {
     Time::deltaTime = Time::fixedDeltaTime;
     Lifecycle::RunPendingStarts();
     for (Scene* s : {persistent_.get(), active_.get()}) Lifecycle::ForEachRunning(*s, [](Component* c) { c->FixedUpdate(); });
-    for (auto* sys : systems_) sys->FixedStep(Time::fixedDeltaTime);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(Time::fixedDeltaTime);
     Time::fixedTime += step;
     fixedAccumulator_ -= step;
     ++steps;
@@ -132,7 +134,7 @@ void Engine::Frame(float unscaledDt) {
   fixedAccumulator_ += scaled;
 
   Input::BeginFrame();
-  for (auto* sys : systems_) sys->BeginFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
 
   Lifecycle::RunPendingStarts();
   RunFixedSteps();
@@ -142,9 +144,9 @@ void Engine::Frame(float unscaledDt) {
   for (Scene* s : {persistent_.get(), active_.get()}) Lifecycle::ForEachRunning(*s, [](Component* c) { c->Update(); });
   Scheduler::Get().ResumeReady(false);
   Tween::AdvanceAll(scaled, unscaledDt);
-  for (auto* sys : systems_) sys->AfterRoutines(scaled);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterRoutines(scaled);
   for (Scene* s : {persistent_.get(), active_.get()}) Lifecycle::ForEachRunning(*s, [](Component* c) { c->LateUpdate(); });
-  for (auto* sys : systems_) sys->Render();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 
   Scheduler::Get().ResumeReady(true);
   auto fns = std::move(endOfFrame_);
@@ -159,7 +161,7 @@ void Engine::Frame(float unscaledDt) {
   }
   active_->Compact();
   persistent_->Compact();
-  for (auto* sys : systems_) sys->EndFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
   peakObjects_ = std::max(peakObjects_, LiveObjects());
 }
 

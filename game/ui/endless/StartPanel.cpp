@@ -41,9 +41,6 @@ void StartPanel::Awake() {
 }
 
 void StartPanel::Start() {
-  // The consent dialog and the daily sign-in decide when a run may start; until they are in the
-  // game nothing holds the start back.
-  Global::Instance()->CanStartGame = true;
   return_SettingPanel = GameObject::Find("SettingPanel");
   return_CollectPanel = GameObject::Find("CollectPanel");
   return_AchievementPanel = GameObject::Find("AchievementPanel");

@@ -19,6 +19,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/RunSummary.hpp"
+#include "engine/platform/Settings.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UIComponents.hpp"
@@ -57,6 +58,10 @@ class GameScene : public ::testing::Test {
     g->CurLevelCurveNum = -1;
     g->gameType = Global::GameType::EndlessMode;
     g->piaoyiSoundsList.clear();
+    // No test asks the world's time service: unless a test says otherwise, nothing answers.
+    Settings::Reset();
+    Settings::Override("timeServiceHost", "http://127.0.0.1:1");
+    Global::Instance()->IsEurope = false;
     SceneManager::SetBuilder([](Scene& scene, const std::string& name) { return LoadSceneFile(scene, name); });
     ASSERT_TRUE(Engine::Get().LoadSceneNow("Game")) << "no Game scene below " << Resources::Root();
     ASSERT_TRUE(CarControllTest::Instance());
@@ -64,6 +69,7 @@ class GameScene : public ::testing::Test {
   void TearDown() override {
     engine::Engine::Get().Shutdown();
     engine::RunSummary::ClearContributors();
+    engine::Settings::Reset();
     engine::PlayerPrefs::Close();
     engine::Time::timeScale = 1.0f;
     engine::Debug::SetEcho(true);

@@ -1,9 +1,12 @@
 // Whole runs in the real "Game" scene, driven by input only: an endless run from the start button's
 // path through several levels to the result, and a level from the shipped data to its end point.
+#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "GameScene.hpp"
+#include "engine/platform/Settings.hpp"
+#include "support/LocalHttpServer.hpp"
 #include "data/CheckPointClass.hpp"
 #include "ui/endless/ContinuePanel.hpp"
 #include "ui/endless/RunningPanel.hpp"
@@ -64,18 +67,32 @@ class GameSceneTest : public GameScene {};
 }  // namespace
 
 TEST_F(GameSceneTest, EndlessRunFromTheStartThroughLevelsToTheResult) {
+  // A player in Europe on a first launch, with the time service up: consent, then the sign-in.
+  LocalHttpServer timeService;
+  timeService.server().Get("/cgi-bin/gts/time5a.pr", [](const httplib::Request&, httplib::Response& res) {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    res.set_content("a=" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()),
+                    "text/plain");
+  });
+  timeService.Start();
+  Settings::Override("timeServiceHost", timeService.Url(""));
+  Global::Instance()->IsEurope = true;
   Autopilot* ap = Autopilot::Install(Autopilot::Skill::Good, seed);
   ap->autoRestart = false;
   Global* g = Global::Instance();
   CarControllTest* car = CarControllTest::Instance();
   RunningPanel* running = RunningPanel::Instance();
   ASSERT_TRUE(running);
-  // The driver taps start on the home screen; the countdown runs from the frame the tap lands in,
-  // which brings up the run display.
+  // The driver gives an age and accepts, closes the sign-in panel and taps start on the home
+  // screen; the countdown runs from the frame the tap lands in, which brings up the run display.
   GameObject* display = running->transform()->GetChild(0)->gameObject();
-  for (int i = 0; i < 60 && !display->activeSelf(); ++i) Frame();
-  ASSERT_TRUE(display->activeSelf()) << "the driver's tap did not start a run";
+  for (int i = 0; i < 600 && !display->activeSelf(); ++i) Frame();
+  ASSERT_TRUE(display->activeSelf()) << "the driver did not get from the launch to a run";
   ASSERT_EQ(ap->runs, 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("GDPR"), 1);
+  EXPECT_GE(PlayerPrefs::GetInt("PlayerAge"), 16);
+  EXPECT_EQ(PlayerPrefs::GetInt("GiftID"), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("diamond"), 100);
   ExpectCountdown(WatchCountdown([&] { return running->countDownsShown; }, Time::time, 5.0));
 
   // Drive until three levels are behind and every kind of curve has been met.

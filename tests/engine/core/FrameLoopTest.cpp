@@ -66,3 +66,33 @@ TEST_F(EngineTest, TapShorterThanAFrameStillShowsDownThenUp) {
 }
 
 }  // namespace
+
+// A system that, in its BeginFrame, brings more systems into the engine (as a click handled there
+// can start the first HTTP request of the process).
+struct JoiningSystem : EngineSystem {
+  std::vector<std::unique_ptr<JoiningSystem>>* pool = nullptr;
+  int beginFrames = 0;
+  void BeginFrame() override {
+    ++beginFrames;
+    if (pool->size() >= 40) return;
+    for (int i = 0; i < 8; ++i) {
+      pool->push_back(std::make_unique<JoiningSystem>());
+      pool->back()->pool = pool;
+      Engine::Get().AddSystem(pool->back().get());
+    }
+  }
+};
+
+TEST_F(EngineTest, ASystemMayJoinWhileTheSystemsRun) {
+  std::vector<std::unique_ptr<JoiningSystem>> pool;
+  JoiningSystem first;
+  first.pool = &pool;
+  Engine::Get().AddSystem(&first);
+  Engine::Get().Frame(1.0f / 60.0f);
+  Engine::Get().Frame(1.0f / 60.0f);
+  EXPECT_EQ(first.beginFrames, 2);
+  EXPECT_EQ(pool.size(), 40u);
+  EXPECT_GE(pool.front()->beginFrames, 1);  // joined in the first frame, ran in it
+  Engine::Get().RemoveSystem(&first);
+  for (auto& s : pool) Engine::Get().RemoveSystem(s.get());
+}
