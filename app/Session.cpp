@@ -10,7 +10,11 @@
 #include <thread>
 
 #include "GameSetup.hpp"
+#include "SaveNotice.hpp"
 #include "car/Autopilot.hpp"
+#include "data/LoadData.hpp"
+#include "engine/core/DataWrites.hpp"
+#include "engine/core/Files.hpp"
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Core.hpp"
 #include "engine/platform/Application.hpp"
@@ -27,13 +31,24 @@ using namespace engine;
 
 namespace {
 
-// Preferences are written at the end of any frame that changed them.
+// Preferences are written at the end of any frame that changed them; files whose write failed
+// are tried again when their back-off is over.
 class PrefsSaver : public EngineSystem {
  public:
   void EndFrame() override {
     if (PlayerPrefs::Dirty()) PlayerPrefs::Save();
+    DataWrites::RetryDue();
   }
 };
+
+// The last saves before leaving, whatever back-off they were in. Answers whether everything
+// reached the disk.
+bool FinalSave() {
+  DataWrites::EndBackOff();
+  PlayerPrefs::Save();
+  DataWrites::RetryDue();
+  return DataWrites::Unsaved() == 0;
+}
 
 std::string ExecutableDir(const char* argv0) {
   std::error_code ec;
@@ -91,11 +106,29 @@ int RunSession(const Options& o, const char* argv0) {
   }
   for (const auto& [key, value] : o.settings) Settings::Override(key, value);
   const std::string data = o.dataDir.empty() ? DefaultDataDir() : o.dataDir;
+  std::error_code ec;
+  if (fs::exists(data, ec) && !fs::is_directory(data, ec)) {
+    std::fprintf(stderr, "skidline: the data folder %s is a file, not a folder (move it away, or pass --data-dir DIR)\n",
+                 data.c_str());
+    return 1;
+  }
   Application::SetPersistentDataPath(data);
   Application::SetOffline(o.offline);
   const bool headless = o.headless;
   Application::SetPlatform(headless ? RuntimePlatform::Headless : RuntimePlatform::LinuxPlayer);
+  DataWrites::Reset();
+  const DataFolderLock lock = Application::LockPersistentDataPath();
+  if (lock == DataFolderLock::InUse && headless) {  // nobody would see the note
+    std::fprintf(stderr, "skidline: the data folder %s is in use by another running game (pass another --data-dir)\n",
+                 data.c_str());
+    return 1;
+  }
   Debug::SetLogFile(data + "/skidline.log");
+  if (lock == DataFolderLock::InUse) DataWrites::Disable("the data folder is in use by another running game");
+  // Only the holder of the lock may tidy: another game's write could be under way.
+  if (lock == DataFolderLock::Held) {
+    if (int n = RemoveStaleTemporaryFiles(data)) Debug::Log("removed " + std::to_string(n) + " unfinished save file(s)");
+  }
   PlayerPrefs::Open(data + "/prefs.json");
 
   Engine& engine = Engine::Get();
@@ -108,11 +141,19 @@ int RunSession(const Options& o, const char* argv0) {
     return 1;
   }
   SceneManager::SetBuilder([](Scene& scene, const std::string& name) { return LoadSceneFile(scene, name); });
-  Debug::Log("persistentDataPath: " + data);
+  Debug::Log("persistentDataPath: " + HomeRelative(data));
   if (!engine.LoadSceneNow("Game")) {
     std::fprintf(stderr, "skidline: the scene \"Game\" could not be loaded from %s/Scenes\n", Resources::Root().c_str());
     return 1;
   }
+  if (const std::string& broken = LoadData::BrokenShippedFile(); !broken.empty()) {
+    // Nothing was written (the load turned saving off); runs on missing data are not started.
+    std::fprintf(stderr, "skidline: the game's file %s is damaged or missing; reinstall the game\n", broken.c_str());
+    engine.Shutdown();
+    return 1;
+  }
+  if (lock == DataFolderLock::InUse) ShowSaveNotice("Another game is using this save folder: progress is not saved", 0);
+  DataWrites::SetNotice([](const std::string& text) { ShowSaveNotice(text, 4.0f); });
   if (!o.autoplay.empty())
     Autopilot::Install(o.autoplay == "weak" ? Autopilot::Skill::Weak : Autopilot::Skill::Good, o.seed.value_or(1));
 
@@ -179,7 +220,10 @@ int RunSession(const Options& o, const char* argv0) {
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-  PlayerPrefs::Save();
+  if (!FinalSave()) {
+    std::fprintf(stderr, "skidline: progress could not be saved to %s (see the log)\n", data.c_str());
+    exitCode = 1;
+  }
   auto summary = RunSummary::Build(wall);
   engine.Shutdown();
   // GPU objects go while their context is still current.

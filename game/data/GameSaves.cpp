@@ -5,6 +5,7 @@
 
 #include "core/Global.hpp"
 #include "data/DataJson.hpp"
+#include "engine/core/DataWrites.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Files.hpp"
 
@@ -27,9 +28,12 @@ void SaveTo(const std::string& path, Write write) {
   }
 }
 
+// A file that cannot be written keeps its newest text in memory and is retried with back-off;
+// the complaint is made once per spell of failures, not at every save.
 bool WriteOrComplain(const std::string& path, const std::string& text) {
-  if (engine::WriteFileAtomically(path, text)) return true;
-  engine::Debug::LogWarning("错误！！！存档写入失败：" + path);
+  const bool wasFailing = engine::DataWrites::Failing(path);
+  if (engine::DataWrites::Write(path, text)) return true;
+  if (!wasFailing && engine::DataWrites::Enabled()) engine::Debug::LogWarning("错误！！！存档写入失败：" + path);
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include "core/PrefsTags.hpp"
 #include "data/DataJson.hpp"
 #include "data/GameSaves.hpp"
+#include "engine/core/DataWrites.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Files.hpp"
 #include "engine/core/PlayerPrefs.hpp"
@@ -24,9 +25,20 @@ constexpr const char* kCarCollectJson = "Configure/CarCollectJson";
 constexpr const char* kAchievementJson = "Configure/AchievementJson";
 constexpr const char* kCheckPointJson = "Configure/CheckPointJson";
 
+// The first shipped file that could not be read in the last load ("" when all were fine).
+std::string g_brokenShipped;
+
+// A shipped file that cannot be read is a broken install: whatever a run earns on the missing
+// data would be fake, so from here on nothing is saved.
+void MarkBrokenInstall(const std::string& name) {
+  if (g_brokenShipped.empty()) g_brokenShipped = name + ".json";
+  engine::DataWrites::Disable("the shipped file " + name + ".json is damaged or missing (reinstall the game)");
+}
+
 template <class T>
 void ComplainShipped(const std::string& name, const DataReadResult<T>& r) {
   engine::Debug::LogWarning("错误！！！内置数据 " + name + " 无法读取：" + r.error);
+  MarkBrokenInstall(name);
 }
 
 
@@ -111,8 +123,11 @@ LoadData::LoadData(std::string assetsRoot, std::string persistentDataPath, GameS
 
 LoadData::~LoadData() = default;
 
+const std::string& LoadData::BrokenShippedFile() { return g_brokenShipped; }
+
 void LoadData::LoadAll() {
-  engine::Debug::Log(persistentDataPath_);
+  engine::Debug::Log(engine::HomeRelative(persistentDataPath_));
+  g_brokenShipped.clear();
   LoadTrackJsonData();
   LoadLevelJsonData();
   LoadCarCollectData();
@@ -124,6 +139,7 @@ void LoadData::LoadAll() {
 bool LoadData::ReadShipped(const std::string& name, std::string& out) const {
   if (ReadTextAsset(assetsRoot_, name, out)) return true;
   engine::Debug::LogWarning("错误！！！缺少内置数据 " + name);
+  MarkBrokenInstall(name);
   return false;
 }
 

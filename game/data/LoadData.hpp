@@ -28,6 +28,10 @@ class LoadData : public engine::Component, public engine::SingleInstance<LoadDat
   static constexpr const char* kTypeName = "LoadData";
   const char* TypeName() const override { return kTypeName; }
 
+  // The first shipped file ("Configure/TrackJson.json") the last load could not read, or "".
+  // Such an install is broken: the load also turns every save off, and the game refuses to run.
+  static const std::string& BrokenShippedFile();
+
   // Sets the instance and loads everything (LoadAll); the scene's start-up order puts the audio
   // manager's Awake before this one.
   void Awake() override;

@@ -20,9 +20,10 @@ inline std::string QuoteArg(const std::string& s) {
   return q + "'";
 }
 
-inline GameRun RunGame(const std::string& args, const std::filesystem::path& stderrFile) {
+// `prefix` goes before the executable (a wrapper command).
+inline GameRun RunGame(const std::string& args, const std::filesystem::path& stderrFile, const std::string& prefix = "") {
   GameRun r;
-  std::string cmd = QuoteArg(SKIDLINE_EXE) + " " + args + " 2>" + QuoteArg(stderrFile.string());
+  std::string cmd = prefix + QuoteArg(SKIDLINE_EXE) + " " + args + " 2>" + QuoteArg(stderrFile.string());
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
   std::array<char, 4096> buf{};

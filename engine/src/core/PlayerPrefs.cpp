@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/BoundedJson.hpp"
+#include "engine/core/DataWrites.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Files.hpp"
 
@@ -156,10 +157,8 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
   PrefsState& s = S();
   if (!s.dirty || s.path.empty()) return true;
-  if (!WriteFileAtomically(s.path, s.values.dump(1))) {
-    Debug::LogWarning("could not write preferences to " + s.path + "; will retry at the next frame");
-    return false;
-  }
+  // Backing off after a failed write: the values stay dirty and are written when it is due.
+  if (!DataWrites::Due(s.path) || !DataWrites::Write(s.path, s.values.dump(1))) return false;
   s.dirty = false;
   return true;
 }

@@ -1,8 +1,14 @@
 #include "engine/platform/Application.hpp"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <random>
 
+#include "engine/core/DataWrites.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Files.hpp"
@@ -18,6 +24,7 @@ struct AppState {
   bool offline = false;
   RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
   bool quit = false;
+  int lockFd = -1;
 };
 
 AppState& S() {
@@ -44,6 +51,23 @@ void Application::SetPersistentDataPath(const std::string& dir) {
   if (ec) Debug::LogWarning("cannot create the data folder " + dir + ": " + ec.message());
   S().dataPath = dir;
   S().deviceId.clear();
+}
+
+DataFolderLock Application::LockPersistentDataPath() {
+  AppState& s = S();
+  if (s.lockFd >= 0) ::close(s.lockFd);
+  s.lockFd = -1;
+  const std::string file = s.dataPath + "/skidline.lock";
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);  // read-only folder
+  if (fd < 0) return DataFolderLock::Unavailable;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const bool inUse = errno == EWOULDBLOCK;
+    ::close(fd);
+    return inUse ? DataFolderLock::InUse : DataFolderLock::Unavailable;
+  }
+  s.lockFd = fd;
+  return DataFolderLock::Held;
 }
 
 NetworkReachability Application::internetReachability() {
@@ -73,8 +97,7 @@ std::string LoadOrMakeDeviceId(const std::string& dataPath) {
       text.find_first_not_of("0123456789abcdef") == std::string::npos)
     return text;
   std::string id = MakeId();
-  if (!dataPath.empty() && !WriteFileAtomically(file, id))
-    Debug::LogWarning("cannot store the device identifier in " + file);
+  if (!dataPath.empty()) DataWrites::Write(file, id);  // a failure is reported there
   return id;
 }
 }  // namespace
@@ -84,6 +107,10 @@ const std::string& Application::deviceUniqueIdentifier() {
   return S().deviceId;
 }
 
-void Application::OnPause() { PlayerPrefs::Save(); }
+void Application::OnPause() {
+  DataWrites::EndBackOff();
+  PlayerPrefs::Save();
+  DataWrites::RetryDue();
+}
 
 }  // namespace engine

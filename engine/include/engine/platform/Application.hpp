@@ -9,11 +9,18 @@ enum class NetworkReachability { NotReachable, ReachableViaLocalAreaNetwork };
 
 enum class RuntimePlatform { LinuxPlayer, Android, Headless };
 
+// The data folder's advisory lock ("skidline.lock" in it): Held by this process, InUse by another
+// running game, or Unavailable (the folder cannot hold the lock file, e.g. read-only and new).
+enum class DataFolderLock { Held, InUse, Unavailable };
+
 class Application {
  public:
   // Folder for save files and preferences; created when missing.
   static const std::string& persistentDataPath();
   static void SetPersistentDataPath(const std::string& dir);
+  // Takes the data folder's lock for the rest of the process (released by the system at exit,
+  // a kill included), giving up any lock on an earlier folder.
+  static DataFolderLock LockPersistentDataPath();
 
   static NetworkReachability internetReachability();
   // --offline forces "not reachable".

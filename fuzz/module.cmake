@@ -1,0 +1,11 @@
+# Fuzz targets (libFuzzer), built with clang when SKID_FUZZ is on; scripts/fuzz runs them.
+function(skid_fuzz name source)
+  add_executable(${name} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/${source})
+  target_link_libraries(${name} PRIVATE game)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_compile_definitions(${name} PRIVATE SKID_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets")
+endfunction()
+skid_fuzz(fuzz_data_readers FuzzDataReaders.cpp)
+skid_fuzz(fuzz_load_all FuzzLoadAll.cpp)
+skid_fuzz(fuzz_prefs FuzzPrefs.cpp)
+skid_fuzz(fuzz_prefab FuzzPrefab.cpp)
