@@ -1,6 +1,7 @@
 #include "GameSetup.hpp"
 
 #include "GameComponents.hpp"
+#include "core/GameManager.hpp"
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Prefab.hpp"
@@ -32,6 +33,7 @@ bool SetupGame(const engine::Options& options) {
   }
   RegisterGameComponents();
   ApplyGameOptions(options.seed);
+  GameManager::devKeys = options.dev;
   return engine::ComponentRegistry::Get().Conflicts().empty();
 }
 

@@ -7,16 +7,19 @@
 #include <cstdlib>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "GameSetup.hpp"
 #include "SaveNotice.hpp"
+#include "ScriptRunner.hpp"
 #include "car/Autopilot.hpp"
 #include "data/LoadData.hpp"
 #include "engine/core/DataWrites.hpp"
 #include "engine/core/Files.hpp"
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Core.hpp"
+#include "engine/platform/AppFocus.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/RunSummary.hpp"
 #include "engine/platform/Settings.hpp"
@@ -97,7 +100,7 @@ float FrameSeconds(std::chrono::steady_clock::time_point& last) {
 
 }  // namespace
 
-int RunSession(const Options& o, const char* argv0) {
+int RunSession(const Options& o, const char* argv0, const std::optional<Script>& script) {
   Resources::SetRoot(o.assetsDir.empty() ? ExecutableDir(argv0) + "/assets" : o.assetsDir);
   if (!fs::is_directory(Resources::Root())) {
     std::fprintf(stderr, "skidline: no assets folder at %s (build the game, or pass --assets DIR)\n",
@@ -172,52 +175,83 @@ int RunSession(const Options& o, const char* argv0) {
     Debug::Log("renderer: " + device->Describe());
     RenderSystem::Get().SetDevice(device.get());
   }
+  SDL_Window* window = device && device->Kind() == DeviceKind::Window ? device->Window() : nullptr;
+  std::optional<ScriptRunner> runner;
+  if (script) runner.emplace(*script, window, device != nullptr);
   int exitCode = 0;
-  if (screenshot) {
-    // Fixed 1/60 s frames so a screenshot of frame N is the same picture every time.
-    const int frames = o.frames > 0 ? o.frames : 1;
-    const bool window = device->Kind() == DeviceKind::Window;
-    for (int i = 0; i < frames && !Application::QuitRequested(); ++i) {
+  if (headless || screenshot) {
+    // Deterministic: a fixed 1/60 s frame, as fast as the machine goes, whatever the focus. A
+    // screenshot of frame N is the same picture every time.
+    Options bounded = o;
+    const bool unbounded = o.frames < 0 && o.seconds < 0;
+    if (screenshot && bounded.frames == 0) bounded.frames = 1;
+    // Without a bound a run would never end: a script ends it after its last line, else it
+    // stops after one frame (screenshot) or two minutes of game time.
+    if (unbounded && !runner) {
+      if (screenshot) bounded.frames = 1;
+      else bounded.seconds = 120.0;
+    }
+    const uint64_t hardStop = static_cast<uint64_t>((bounded.seconds > 0 ? bounded.seconds : 0) * 60.0 * 20.0) + 600;
+    bool capturedLast = false;
+    while (!BoundReached(bounded) && !Application::QuitRequested()) {
       if (window) {
         int w = 0, h = 0;
-        SDL_GetWindowSize(device->Window(), &w, &h);
+        SDL_GetWindowSize(window, &w, &h);
         if (PollSdlEvents(w, h).quit) break;
       }
-      if (i == frames - 1) RenderSystem::Get().CaptureNextFrame();
+      if (runner) runner->BeforeFrame();
+      if (Application::QuitRequested()) break;
+      capturedLast = screenshot && bounded.frames >= 0 && engine.Frames() + 1 >= static_cast<uint64_t>(bounded.frames);
+      if (capturedLast) RenderSystem::Get().CaptureNextFrame();
       engine.Frame(1.0f / 60.0f);
+      if (runner) {
+        runner->AfterFrame();
+        if (unbounded && runner->Finished()) break;
+      }
+      if (!runner && bounded.frames < 0 && engine.Frames() > hardStop) break;  // time frozen for good
     }
-    const Image& shot = RenderSystem::Get().Captured();
-    if (shot.Empty() || !shot.SavePng(o.screenshot)) {
-      std::fprintf(stderr, "skidline: could not write the screenshot %s\n", o.screenshot.c_str());
-      exitCode = 1;
-    }
-  } else if (headless) {
-    // Deterministic: a fixed frame time, as fast as the machine goes. Without a bound a headless
-    // run would never end, so it stops after two minutes of game time.
-    Options bounded = o;
-    if (bounded.frames < 0 && bounded.seconds < 0) bounded.seconds = 120.0;
-    const uint64_t hardStop = static_cast<uint64_t>((bounded.seconds > 0 ? bounded.seconds : 0) * 60.0 * 20.0) + 600;
-    while (!BoundReached(bounded) && !Application::QuitRequested()) {
-      engine.Frame(1.0f / 60.0f);
-      if (bounded.frames < 0 && engine.Frames() > hardStop) break;  // time frozen for good
+    if (screenshot) {
+      if (!capturedLast) {  // the run ended early (a script, a quit): the picture is of one more frame
+        RenderSystem::Get().CaptureNextFrame();
+        engine.Frame(1.0f / 60.0f);
+      }
+      const Image& shot = RenderSystem::Get().Captured();
+      if (shot.Empty() || !shot.SavePng(o.screenshot)) {
+        std::fprintf(stderr, "skidline: could not write the screenshot %s\n", o.screenshot.c_str());
+        exitCode = 1;
+      }
     }
   } else {
     // Windowed play: real frame time, paced to the target frame rate (vsync does most of it
-    // where the driver offers it; the sleep covers drivers that do not).
+    // where the driver offers it; the sleep covers drivers that do not). Out of the front, no
+    // frame is stepped: the game clock, routines and tweens stand still.
+    AppFocus::SetHooks([] { audio::Output().SetPaused(true); }, [] { audio::Output().SetPaused(false); });
     auto last = std::chrono::steady_clock::now();
     auto next = last;
     while (!BoundReached(o) && !Application::QuitRequested() && !engine.QuitRequested()) {
       int w = 0, h = 0;
-      SDL_GetWindowSize(device->Window(), &w, &h);
+      SDL_GetWindowSize(window, &w, &h);
       if (PollSdlEvents(w, h).quit) break;
-      engine.Frame(FrameSeconds(last));
+      if (runner) runner->BeforeFrame();
+      if (Application::QuitRequested()) break;
+      if (AppFocus::Paused()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        last = next = std::chrono::steady_clock::now();
+        continue;
+      }
       const int fps = std::max(1, Application::targetFrameRate());
+      float dt = FrameSeconds(last);
+      if (AppFocus::TakeResumed()) dt = std::min(dt, 1.0f / static_cast<float>(fps));
+      engine.Frame(dt);
+      if (runner) runner->AfterFrame();
       next += std::chrono::microseconds(1000000 / fps);
       const auto now = std::chrono::steady_clock::now();
       if (next > now) std::this_thread::sleep_until(next);
       else next = now;  // late: do not try to catch up
     }
+    AppFocus::SetHooks(nullptr, nullptr);
   }
+  if (runner && runner->ExitCode() != 0) exitCode = runner->ExitCode();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
   if (!FinalSave()) {

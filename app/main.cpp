@@ -1,9 +1,11 @@
 // The game executable: parses the options, sets up the engine and runs the "Game" scene in a
 // window, headless, or for a screenshot.
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Script.hpp"
 #include "Session.hpp"
 #include "engine/platform/Options.hpp"
 
@@ -19,5 +21,14 @@ int main(int argc, char** argv) {
     std::fputs(engine::OptionsUsage(), stdout);
     return 0;
   }
-  return skid::RunSession(options, argc > 0 ? argv[0] : "skidline");
+  // A script is read whole and checked before anything starts, so a typing error costs no run.
+  std::optional<skid::Script> script;
+  if (!options.script.empty()) {
+    script = skid::LoadScript(options.script, error);
+    if (!script) {
+      std::fprintf(stderr, "skidline: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  return skid::RunSession(options, argc > 0 ? argv[0] : "skidline", script);
 }

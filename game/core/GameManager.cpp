@@ -21,6 +21,7 @@ void GameManager::Awake() {
 
 void GameManager::Update() {
 #if !defined(__ANDROID__)
+  if (!devKeys) return;
   using engine::Input;
   using engine::KeyCode;
   if (Input::GetKeyDown(KeyCode::Y)) {

@@ -17,6 +17,9 @@ class GameManager : public engine::Component, public engine::SingleInstance<Game
   SKID_COMPONENT(GameManager)
 
  public:
+  // The development shortcuts answer only when this is set (the --dev flag): a player would hit
+  // them by accident.
+  static inline bool devKeys = false;
 
   // Writes every missing preference default (in table order) and the four car colours.
   void PrefsInitialize();

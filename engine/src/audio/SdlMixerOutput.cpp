@@ -76,6 +76,10 @@ class SdlMixerOutput final : public AudioOutput {
     return ch >= 0 && Mix_Playing(ch) != 0;
   }
 
+  void SetPaused(bool paused) override {
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+  }
   void StopAll() override {
     Mix_HaltChannel(-1);
     std::fill(owner_.begin(), owner_.end(), 0);

@@ -102,6 +102,7 @@ void PlayerPrefs::Close() {
 
 bool PlayerPrefs::Dirty() { return S().dirty; }
 const std::string& PlayerPrefs::FilePath() { return S().path; }
+std::string PlayerPrefs::ToJson() { return S().values.dump(); }
 
 bool PlayerPrefs::HasKey(const std::string& key) { return S().values.contains(key); }
 

@@ -35,9 +35,24 @@ bool NonEmptyPath(const std::string& flag, const std::string& v, std::string& er
 }  // namespace
 
 const char* OptionsUsage() {
-  return "usage: skidline [--headless] [--frames N] [--seconds S] [--autoplay[=good|weak]]\n"
-         "                [--screenshot out.png] [--size WxH] [--data-dir DIR] [--assets DIR]\n"
-         "                [--seed N] [--offline] [--europe] [--set KEY=VALUE]...\n";
+  return "usage: skidline [options]\n"
+         "  (no options)          play in a window: hold to drift, release to come out, Escape = back\n"
+         "  --headless            no window and no sound; prints a JSON summary on stdout at the end\n"
+         "  --frames N            stop after N frames\n"
+         "  --seconds S           stop after S seconds of game time (headless default: 120)\n"
+         "  --autoplay[=good|weak] the built-in driver plays\n"
+         "  --screenshot out.png  render (offscreen when headless) and save the last frame\n"
+         "  --size WxH            window or picture size in pixels (default 540x960)\n"
+         "  --script FILE         run a play script: timed taps, holds, keys, dumps, shots\n"
+         "                        (docs/scripting.md); a bad script exits with code 2\n"
+         "  --data-dir DIR        where preferences, saves and the log live\n"
+         "  --assets DIR          the built assets (default: assets/ next to the executable)\n"
+         "  --seed N              fixed random seed (with --headless: the same run every time)\n"
+         "  --offline             act as if there were no network\n"
+         "  --europe              act as a player in the consent region\n"
+         "  --set KEY=VALUE       override a setting of Configure/settings.json (addresses, ...)\n"
+         "  --dev                 development keys: Y / N swap the music, 0-3 the track colour\n"
+         "  --help                this text\n";
 }
 
 bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -129,6 +144,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       if (!need(o.dataDir) || !NonEmptyPath(a, o.dataDir, error)) return false;
     } else if (a == "--assets") {
       if (!need(o.assetsDir) || !NonEmptyPath(a, o.assetsDir, error)) return false;
+    } else if (a == "--script") {
+      if (!need(o.script) || !NonEmptyPath(a, o.script, error)) return false;
+    } else if (a == "--dev") {
+      o.dev = true;
     } else {
       error = "unknown option " + args[i];
       return false;

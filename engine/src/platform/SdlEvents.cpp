@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Input.hpp"
+#include "engine/platform/AppFocus.hpp"
 #include "engine/platform/Application.hpp"
 
 namespace engine {
@@ -40,16 +41,46 @@ SdlEventResult PollSdlEvents(int w, int h) {
       case SDL_QUIT:
         r.quit = true;
         break;
+      // The phone's lifecycle and the desktop window's state pause the game the same way.
       case SDL_APP_WILLENTERBACKGROUND:
-        Application::OnPause();
+      case SDL_APP_DIDENTERBACKGROUND:
+        AppFocus::Set(AppFocus::Reason::Background, true);
+        break;
+      case SDL_APP_WILLENTERFOREGROUND:
+        break;  // not in front until it did
+      case SDL_APP_DIDENTERFOREGROUND:
+        AppFocus::Set(AppFocus::Reason::Background, false);
+        break;
+      case SDL_APP_TERMINATING:
+        r.quit = true;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          r.resized = true;
-          r.width = e.window.data1;
-          r.height = e.window.data2;
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          Application::OnPause();
+        switch (e.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            r.resized = true;
+            r.width = e.window.data1;
+            r.height = e.window.data2;
+            break;
+          case SDL_WINDOWEVENT_MINIMIZED:
+          case SDL_WINDOWEVENT_HIDDEN:
+            AppFocus::Set(AppFocus::Reason::Hidden, true);
+            break;
+          case SDL_WINDOWEVENT_RESTORED:
+          case SDL_WINDOWEVENT_MAXIMIZED:
+          case SDL_WINDOWEVENT_SHOWN:
+            AppFocus::Set(AppFocus::Reason::Hidden, false);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_LOST:
+            AppFocus::Set(AppFocus::Reason::Unfocused, true);
+            break;
+          case SDL_WINDOWEVENT_FOCUS_GAINED:
+            AppFocus::Set(AppFocus::Reason::Unfocused, false);
+            break;
+          case SDL_WINDOWEVENT_CLOSE:
+            r.quit = true;
+            break;
+          default:
+            break;
         }
         break;
       case SDL_MOUSEBUTTONDOWN:

@@ -47,17 +47,23 @@ TEST_F(GameManagerTest, CreationPublishesItAndWritesTheDefaults) {
   EXPECT_EQ(Global::Instance()->CarColorList.size(), 4u);
 }
 
-TEST_F(GameManagerTest, DevelopmentKeysReachTheirActionsOncePerPress) {
+TEST_F(GameManagerTest, DevelopmentKeysReachTheirActionsOncePerPressOnlyWhenSwitchedOn) {
   auto* gm = engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
   std::vector<std::string> calls;
   gm->onDevHomeMusic = [&] { calls.push_back("home"); };
   gm->onDevGameMusic = [&] { calls.push_back("game"); };
   gm->onDevTrackColor = [&](int i) { calls.push_back("color" + std::to_string(i)); };
   Engine::Get().Step(1.0f / 60.0f);
+  GameManager::devKeys = false;  // a player's build
+  Press(KeyCode::Y);
+  Press(KeyCode::Alpha1);
+  EXPECT_TRUE(calls.empty());
+  GameManager::devKeys = true;
   Press(KeyCode::Y);
   Press(KeyCode::Alpha2);
   Press(KeyCode::N);
   Press(KeyCode::Alpha0);
   Press(KeyCode::Alpha4);  // not a shortcut
+  GameManager::devKeys = false;
   EXPECT_EQ(calls, (std::vector<std::string>{"home", "color2", "game", "color0"}));
 }

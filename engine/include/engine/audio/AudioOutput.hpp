@@ -26,6 +26,8 @@ class AudioOutput {
   // source, whose clock decides).
   virtual bool IsSounding(Voice voice) const = 0;
   virtual void StopAll() = 0;
+  // Holds every voice where it is (the app left the front) or lets them go on.
+  virtual void SetPaused(bool paused) {}
 };
 
 // No device: nothing is heard, nothing fails.

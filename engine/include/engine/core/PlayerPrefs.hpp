@@ -26,6 +26,8 @@ class PlayerPrefs {
   static void Close();
   static bool Dirty();
   static const std::string& FilePath();
+  // Every stored value as one JSON object (state dumps).
+  static std::string ToJson();
 };
 
 }  // namespace engine

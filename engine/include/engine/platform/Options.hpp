@@ -21,6 +21,8 @@ struct Options {
   bool help = false;
   // --set KEY=VALUE, in order (see Settings); --europe is --set isEurope=1.
   std::vector<std::pair<std::string, std::string>> settings;
+  std::string script;         // play script run against the game (docs/scripting.md)
+  bool dev = false;           // development keys live
 };
 
 // Parses argv; on a bad argument returns false and writes a one-line reason to `error`.
