@@ -1,4 +1,4 @@
-import json, math, random
+import json, math, os, random
 from geom import fits, CURVES, SLOTS
 
 rng = random.Random(20240611)
@@ -159,7 +159,8 @@ def dump(path, rows):
             f.write(",\n" if i+1<len(rows) else "\n")
         f.write("]\n")
 
-out="/work/main/assets/Configure/"
+# The shipped data folder of this checkout, wherever it lies.
+out=os.path.join(os.path.dirname(os.path.abspath(__file__)),"..","..","assets","Configure")+os.sep
 dump(out+"TrackJson.json",[recipe_json(i+1,st) for i,st in enumerate(endless)])
 dump(out+"CheckPointTrackJson.json",[recipe_json(n,st) for n,st in level_recipes])
 dump(out+"LevelJson.json",levels)
