@@ -1,12 +1,15 @@
 // The real "Game" scene played by the autopilot: simulated seconds per wall-clock second headless,
 // one physics step of the car on a full level, and a whole frame drawn at 540 x 960 with GL
-// (software GL in CI: set LP_NUM_THREADS to fix llvmpipe's thread count).
+// (software GL in CI: set LP_NUM_THREADS to fix llvmpipe's thread count), and the resident
+// memory of a long rendered run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "GameComponents.hpp"
@@ -157,8 +160,57 @@ void RenderedFrame(benchmark::State& state) {
   ClearSharedMeshes();
 }
 
+// Resident memory of rendered autoplay at 540 x 960, offscreen (arg 0) and in a window under X
+// (arg 1), after 1, 5 and 10 minutes of game time (SKID_SOAK_MINUTES shortens the last mark).
+// "floorKB" is what the process holds with the driver's context made and one frame cleared,
+// before the game exists: the part of the figures that is the driver's own.
+void RenderedSoak(benchmark::State& state) {
+  const bool window = state.range(0) == 1;
+  if (window && !std::getenv("DISPLAY")) {
+    state.SkipWithError("no X display: run under xvfb-run for the windowed figure");
+    return;
+  }
+  std::string error;
+  DeviceOptions options{window ? DeviceKind::Window : DeviceKind::Surfaceless, 540, 960};
+  options.vsync = false;
+  auto device = CreateGraphicsDevice(options, &error);
+  if (!device) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  RenderSystem& rs = RenderSystem::Get();
+  rs.SetDevice(device.get());
+  rs.Render();
+  const long floorKB = RunSummary::ResidentKB();
+  if (!BootGame(3)) {
+    state.SkipWithError("no Game scene");
+    return;
+  }
+  const char* env = std::getenv("SKID_SOAK_MINUTES");
+  const int lastMark = env ? std::max(1, std::atoi(env)) : 10;
+  std::vector<int> marks;
+  for (int m : {1, 5, 10})
+    if (m < lastMark) marks.push_back(m);
+  marks.push_back(lastMark);
+  for (auto _ : state) {
+    int minute = 0;
+    for (int mark : marks) {
+      for (; minute < mark; ++minute)
+        for (int i = 0; i < 3600; ++i) Engine::Get().Frame(1.0f / 60.0f);
+      state.counters["rssKB_" + std::to_string(mark) + "min"] = static_cast<double>(RunSummary::ResidentKB());
+    }
+  }
+  state.counters["floorKB"] = static_cast<double>(floorKB);
+  state.counters["crashes"] = CarControllTest::Instance()->stats.crashes;
+  EndGame();
+  rs.SetDevice(nullptr);
+  RenderAssets::Clear();
+  ClearSharedMeshes();
+}
+
 }  // namespace
 
+BENCHMARK(RenderedSoak)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(HeadlessAutopilot)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(CarStepOnFullLevel)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RenderedFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);

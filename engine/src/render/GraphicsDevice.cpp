@@ -94,6 +94,9 @@ class SurfacelessDevice final : public GraphicsDevice {
     CreateFramebuffer(w, h);
   }
   std::string Describe() const override { return describe_ + " (EGL surfaceless)"; }
+  // With no surface nothing ever swaps, and the driver keeps every queued frame's commands and
+  // their memory: hand the frame over so it is drawn and freed.
+  void Present() override { glFlush(); }
 
  private:
   bool Fail(std::string* error, const char* what) {

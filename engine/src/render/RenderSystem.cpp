@@ -247,7 +247,7 @@ void RenderSystem::Render() {
     capture_ = false;
     if (!r.ReadPixels(captured_)) captured_ = Image();
   }
-  if (presentEachFrame && device_->Kind() == DeviceKind::Window) device_->Present();
+  if (presentEachFrame) device_->Present();
 }
 
 void RegisterRenderComponents() {

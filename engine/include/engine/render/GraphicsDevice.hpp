@@ -33,7 +33,7 @@ class GraphicsDevice {
   virtual int Height() const = 0;
   // The framebuffer a frame with no explicit target draws into.
   virtual unsigned DefaultFramebuffer() const { return 0; }
-  // Shows the frame (window) or does nothing.
+  // Shows the frame (window), hands it to the driver (offscreen) or does nothing (null).
   virtual void Present() {}
   virtual void Resize(int width, int height) {}
   // "llvmpipe (LLVM 15.0.6, 256 bits) | OpenGL ES 3.2 Mesa 22.3.6", or "null".
