@@ -2,4 +2,4 @@
 file(GLOB_RECURSE skid_game_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
 add_library(game STATIC ${skid_game_sources})
 target_include_directories(game PUBLIC ${CMAKE_SOURCE_DIR}/game)
-target_link_libraries(game PUBLIC engine_core engine_platform engine_audio engine_physics engine_render engine_ui engine_net nlohmann_json::nlohmann_json glm::glm)
+target_link_libraries(game PUBLIC engine_core engine_platform engine_audio engine_physics engine_render engine_ui engine_net engine_java nlohmann_json::nlohmann_json glm::glm)

@@ -1,6 +1,7 @@
 #include "sdk/QIVAnalytics.hpp"
 
 #include "engine/core/Debug.hpp"
+#include "sdk/AndroidConst.hpp"
 #include "sdk/QIVConst.hpp"
 
 using engine::Debug;
@@ -94,7 +95,27 @@ void QIVAnalytics::Send(int32_t eventId, AnalyticsType type, bool hasBundle, std
     if (!p.isInt && p.key == QIVConst::QIVEX_CLICK_NAME_STRING && e.name.empty()) e.name = p.text;
   }
   e.params = std::move(params);
-  Outbox().push_back(std::move(e));
+  Outbox().push_back(e);
+  if (!engine::java::VmRunning()) return;
+  const char* method = TypeName(type);
+  if (!hasBundle) {
+    Instance().CallStatic(method, eventId);
+    return;
+  }
+  engine::java::Object bundle = engine::java::Class::Find(AndroidConst::package_bundle).New();
+  for (const auto& p : e.params) {
+    if (p.isInt)
+      bundle.Call("putInt", p.key, p.number);
+    else
+      bundle.Call("putString", p.key, p.text);
+  }
+  Instance().CallStatic(method, eventId, bundle);
+}
+
+engine::java::Class QIVAnalytics::Instance() {
+  static engine::java::Class AnalyticsUtil;
+  if (!AnalyticsUtil) AnalyticsUtil = engine::java::Class::Find(QIVConst::package_QIVAnalyticsUtil);
+  return AnalyticsUtil;
 }
 
 const std::vector<QIVAnalytics::Event>& QIVAnalytics::Sent() { return Outbox(); }

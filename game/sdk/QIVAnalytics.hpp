@@ -9,11 +9,13 @@
 //   QIVAnalytics::ClickRecordString(DadianMessage::_00014, values, stars, type); // + position_x_l
 //
 // Every event handed over is also kept in Sent(), in order, so runs and tests can see what the
-// game reported.
+// game reported. Without a JVM (the desktop by default) nothing goes further.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/java/Java.hpp"
 
 class QIVAnalytics {
  public:
@@ -54,6 +56,9 @@ class QIVAnalytics {
   static void Show(const Pairs& args, AnalyticsType type);
 
   static const char* TypeName(AnalyticsType type);
+
+  // The SDK's analytics class, made on first use and kept (tried again while it is missing).
+  static engine::java::Class Instance();
 
   static const std::vector<Event>& Sent();
   static void ClearSent();

@@ -1,15 +1,22 @@
 #include "sdk/QIVConfig.hpp"
 
-#include "engine/core/Debug.hpp"
+#include "sdk/QIVConst.hpp"
 
-// Until the Java bridge carries them, the calls are logged and answer as an SDK that has no
-// opinion would: not in Europe, no cloud file.
-void QIVConfig::onConsentAgree() { engine::Debug::Log("QIVConfig.onConsentAgree"); }
+namespace jv = engine::java;
 
-void QIVConfig::setPersonalizedAdAgree(bool agree) {
-  engine::Debug::Log(std::string("QIVConfig.setPersonalizedAdAgree(") + (agree ? "true" : "false") + ")");
+jv::Class QIVConfig::getClassDefine() { return jv::Class::Find(QIVConst::package_QIVConfig); }
+jv::Class QIVConfig::getUtilClassDefine() { return jv::Class::Find(QIVConst::package_QIV_JUtil); }
+
+void QIVConfig::onConsentAgree() {
+  if (jv::VmRunning()) getClassDefine().CallStatic("onConsentAgree");
 }
 
-bool QIVConfig::isEurope() { return false; }
+void QIVConfig::setPersonalizedAdAgree(bool agree) {
+  if (jv::VmRunning()) getClassDefine().CallStatic("setPersonalizedAdAgree", agree);
+}
 
-std::string QIVConfig::readGameCenterList() { return {}; }
+bool QIVConfig::isEurope() { return jv::VmRunning() && getClassDefine().CallStatic<bool>("isEurope"); }
+
+std::string QIVConfig::readGameCenterList() {
+  return jv::VmRunning() ? getUtilClassDefine().CallStatic<std::string>("getCloudFileContent", "awl.prop") : std::string();
+}

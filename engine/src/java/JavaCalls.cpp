@@ -391,8 +391,9 @@ Result Invoke(const Object& target, const Class* statics, const std::string& met
     return empty;
   }
   if (target.IsNull()) {
-    const std::string why = statics ? "no class " + statics->Name() : "a null object";
-    Debug::LogWarning("Java: cannot call " + method + " on " + why);
+    const std::string why = statics ? statics->Error().empty() ? "no class " + statics->Name() : statics->Error()
+                                    : "a null object";
+    Debug::LogWarning("Java: cannot call " + (statics ? where : method) + ": " + why);
     SetLastError(why);
     return empty;
   }
@@ -539,7 +540,7 @@ Class Class::Find(const std::string& name) {
       env->DeleteLocalRef(t);
     }
     detail::SetLastError(text);
-    return Class(name, Object());
+    return Class(name, Object(), text);
   }
   Class c(name, detail::Adopt(env, local));
   std::lock_guard lock(g_cacheMutex);

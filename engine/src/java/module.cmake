@@ -41,5 +41,5 @@ function(skid_java_classes target)
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${J_SOURCES}
     COMMENT "Compiling Java classes for ${target}")
-  add_custom_target(${target} DEPENDS ${stamp})
+  add_custom_target(${target} ALL DEPENDS ${stamp})
 endfunction()

@@ -152,10 +152,15 @@ class Class {
     return detail::Construct(*this, {Value(args)...});
   }
 
+  // Why Find came back empty (the Java error's text).
+  const std::string& Error() const { return error_; }
+
  private:
-  Class(std::string name, Object object) : name_(std::move(name)), object_(std::move(object)) {}
+  Class(std::string name, Object object, std::string error = {})
+      : name_(std::move(name)), object_(std::move(object)), error_(std::move(error)) {}
   std::string name_;
   Object object_;
+  std::string error_;
 };
 
 // An object implementing the named interface whose methods all go to `handler` (on whatever
