@@ -59,6 +59,7 @@ void Camera::Load(const nlohmann::json& e, PrefabContext& ctx) {
     else ctx.Error("clearFlags must be \"color\", \"depth\" or \"none\", not \"" + flags + "\"");
   }
   ctx.Read(e, "depth", depth);
+  ctx.Read(e, "overUI", overUI);
   int mask = 0;
   if (ctx.Read(e, "cullingMask", mask)) cullingMask = static_cast<uint32_t>(mask);
   std::vector<float> r;

@@ -232,7 +232,8 @@ void RenderSystem::Render() {
   const int w = r.TargetWidth(), h = r.TargetHeight();
   std::vector<Camera*> order = cameras_;
   std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-  for (Camera* c : order) DrawCamera(*c, w, h);
+  for (Camera* c : order)
+    if (!c->overUI) DrawCamera(*c, w, h);
   if (order.empty()) {
     // Nothing looks at the scene: show black rather than whatever the buffer held.
     CameraView blank;
@@ -240,6 +241,8 @@ void RenderSystem::Render() {
     r.EndCamera();
   }
   for (auto& [id, overlay] : overlays_) overlay(r, w, h);
+  for (Camera* c : order)
+    if (c->overUI) DrawCamera(*c, w, h);
   r.EndFrame();
   stats_ = r.Stats();
   stats_.cameras = static_cast<int>(order.size());  // not the blank clear

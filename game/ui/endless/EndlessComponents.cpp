@@ -5,6 +5,7 @@
 #include "ui/endless/DiamondPanel.hpp"
 #include "ui/endless/RunningPanel.hpp"
 #include "ui/endless/SettlementPanel.hpp"
+#include "ui/endless/ShowFPS.hpp"
 #include "ui/endless/StartPanel.hpp"
 
 void RegisterEndlessScreenComponents() {
@@ -16,4 +17,5 @@ void RegisterEndlessScreenComponents() {
   r.Register<DiamondPanel>();
   r.Register<ContinuePanel>();
   r.Register<SettlementPanel>();
+  r.Register<ShowFPS>();
 }

@@ -8,9 +8,11 @@
 #include "core/PrefsTags.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
+#include "sdk/GooglePlaySetting.hpp"
 #include "sdk/QIVADHelper.hpp"
 #include "sdk/QIVAnalytics.hpp"
 #include "ui/endless/DiamondPanel.hpp"
+#include "ui/endless/ShowFPS.hpp"
 #include "ui/endless/StartPanel.hpp"
 
 using namespace engine;
@@ -38,6 +40,8 @@ void SettlementPanel::Load(const nlohmann::json& entry, PrefabContext& context) 
 }
 
 void SettlementPanel::Start() {
+  // The result camera stands in the scene beside the screens, found by its tag.
+  if (!settlementCamera) settlementCamera = GameObject::FindWithTag("SettlementCamera");
   restartGameBtn = ListenButton("SetActive/RestartGameButton", [this] { RestartGameMethod(); });
   addDiamond_Btn = ListenButton("SetActive/WatchAdvAddDiamondButton", [this] { AddDiamondBtnClick(); });
   scoreText = Part<ui::Text>("SetActive/ScoreText");
@@ -94,6 +98,7 @@ void SettlementPanel::ChangeSocreText() {
   Global* g = Global::Instance();
   const int score = g->Score;
   StartPanel* home = StartPanel::Instance();
+  if (ShowFPS* fps = ShowFPS::Instance()) fps->isStopCountFps = true;
   if (Ready()) QIVAnalytics::ClickRecordInt("00010 Eenless GameOver Times", score, kFlush);
   scoreShown = score;
   bestScoreShown = PlayerPrefs::GetInt(PrefsTags::bestScore);
@@ -103,6 +108,9 @@ void SettlementPanel::ChangeSocreText() {
   KeepMax(PrefsTags::achievement_scoreInSingleRound, score);
   if (g->ScoreWithoutPrefectTurns > 0) KeepMax(PrefsTags::achievement_scoreWithoutPerfectTurns, g->ScoreWithoutPrefectTurns);
   KeepMax(PrefsTags::bestScore, score);
+  if (g->NetConnect) {
+    if (GooglePlaySetting* board = GooglePlaySetting::Instance()) board->UpdateLeaderBoard(0, score);
+  }
   if (PlayerPrefs::GetInt(PrefsTags::isFirstTimeStartGame) == 0) {
     const int secs = home ? home->firstTimePlayGameTime.GetTime() : 0;
     if (Ready()) QIVAnalytics::ClickRecordInt("00012 First Eenless  GameOver Score", score, kFlush);
@@ -120,7 +128,7 @@ void SettlementPanel::DaDianFPSAndGameTimeMethod() {
   StartPanel* home = StartPanel::Instance();
   const int secs = home ? home->thisRoundGameTime.GetTime() : 0;
   const int fps = Global::Instance()->ThisRoundFPS;
-  if (Ready()) QIVAnalytics::ClickRecordInt("Fps per Game", fps, kFlush);
+  if (Ready()) QIVAnalytics::ClickRecordInt("Fps per Game", fps, secs, kFlush);
   Debug::Log("00033打点FPS：" + std::to_string(fps) + "这局时长：" + std::to_string(secs));
 }
 

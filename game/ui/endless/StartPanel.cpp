@@ -12,9 +12,11 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
+#include "sdk/GooglePlaySetting.hpp"
 #include "sdk/QIVADHelper.hpp"
 #include "sdk/QIVAnalytics.hpp"
 #include "ui/endless/RunningPanel.hpp"
+#include "ui/endless/ShowFPS.hpp"
 #include "ui/level/CheckPointPanels.hpp"
 
 using namespace engine;
@@ -220,7 +222,10 @@ void StartPanel::OnSettingBtnClick() {
 void StartPanel::OnRankBtnClick() {
   Sound("1_按键音_Button_4");
   Debug::Log("normal42");
-  Debug::Log("StartPanel: the leaderboard screen does not exist yet");
+  if (GooglePlaySetting* board = GooglePlaySetting::Instance())
+    board->ShowLeaderBoard(0);
+  else
+    Debug::LogWarning("StartPanel: no game-services client in the scene for the leaderboard");
   if (Ready()) QIVAnalytics::Click("00023 BtnClick Home Ranking", kFlush);
 }
 
@@ -246,6 +251,7 @@ void StartPanel::OnStartGameBtnClick() {
   if (AudioManager* a = AudioManager::Instance()) a->StopBGMusic();
   if (CarControllTest* car = CarControllTest::Instance()) car->leavingSkidTrail = false;
   thisRoundGameTime.StartTimer(0);
+  if (ShowFPS* fps = ShowFPS::Instance()) fps->StartCountFps();
   if (g->gameType == Global::GameType::EndlessMode) {
     if (PlayerPrefs::GetInt(PrefsTags::isFirstTimeStartGame) == 0) firstTimePlayGameTime.StartTimer(0);
     OnSetStartPanelActive(false);

@@ -1,12 +1,10 @@
 // Whole runs in the real "Game" scene, driven by input only: an endless run from the start button's
 // path through several levels to the result, and a level from the shipped data to its end point.
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 #include "GameScene.hpp"
-#include "engine/platform/Settings.hpp"
-#include "support/LocalHttpServer.hpp"
+#include "TimeService.hpp"
 #include "data/CheckPointClass.hpp"
 #include "ui/endless/ContinuePanel.hpp"
 #include "ui/endless/RunningPanel.hpp"
@@ -69,13 +67,7 @@ class GameSceneTest : public GameScene {};
 TEST_F(GameSceneTest, EndlessRunFromTheStartThroughLevelsToTheResult) {
   // A player in Europe on a first launch, with the time service up: consent, then the sign-in.
   LocalHttpServer timeService;
-  timeService.server().Get("/cgi-bin/gts/time5a.pr", [](const httplib::Request&, httplib::Response& res) {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    res.set_content("a=" + std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()),
-                    "text/plain");
-  });
-  timeService.Start();
-  Settings::Override("timeServiceHost", timeService.Url(""));
+  ServeTime(timeService);
   Global::Instance()->IsEurope = true;
   Autopilot* ap = Autopilot::Install(Autopilot::Skill::Good, seed);
   ap->autoRestart = false;

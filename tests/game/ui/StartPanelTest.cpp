@@ -119,7 +119,6 @@ TEST_F(StartPanelTest, MenusThatAreNotBuiltSaySoAndLeaveTheHomeScreenUp) {
     const char* says;
   } cases[] = {
       {"SetActive/TopImg/SettingButton", "normal44", "the settings screen does not exist yet"},
-      {"SetActive/TopImg/RankButton", "normal42", "the leaderboard screen does not exist yet"},
       {"SetActive/BottomButton/AchievementButton", "normal43", "the achievements screen does not exist yet"},
       {"SetActive/BottomButton/CollectButton", "", "the car collection screen does not exist yet"},
   };
@@ -135,6 +134,11 @@ TEST_F(StartPanelTest, MenusThatAreNotBuiltSaySoAndLeaveTheHomeScreenUp) {
     EXPECT_TRUE(homeShown()->activeSelf());
     EXPECT_TRUE(home()->IsShown());
   }
+  // The rank button opens the leaderboard (here there is no game-services client to open it).
+  LogCapture rank;
+  Tap(Part(home(), "SetActive/TopImg/RankButton"));
+  EXPECT_EQ(rank.Count("normal42"), 1);
+  EXPECT_TRUE(home()->IsShown());
   EXPECT_EQ(Sent("00023 BtnClick Home Ranking"), 1);
   // The gift button does nothing at all.
   LogCapture log;

@@ -25,6 +25,9 @@ class Camera : public Component {
   // Bit per GameObject layer; renderers on other layers are not drawn by this camera.
   uint32_t cullingMask = 0xffffffffu;
   glm::vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};  // viewport as fractions: x, y, w, h
+  // Drawn after the interface instead of before it: what it sees stands over the screens (the
+  // player's car over the result).
+  bool overUI = false;
 
   // The main camera: the enabled camera tagged "MainCamera", else nullptr.
   static Camera* main();
@@ -35,7 +38,7 @@ class Camera : public Component {
   glm::vec3 WorldToScreenPoint(const glm::vec3& world, int width, int height) const;
 
   // Prefab fields: "fieldOfView", "near", "far", "clearColor" [r,g,b,a], "clearFlags"
-  // ("color" | "depth" | "none"), "depth", "cullingMask" (int), "rect" [x,y,w,h], "enabled".
+  // ("color" | "depth" | "none"), "depth", "cullingMask" (int), "rect" [x,y,w,h], "overUI", "enabled".
   void Load(const nlohmann::json& entry, PrefabContext& context) override;
   void OnEnable() override;
   void OnDisable() override;
