@@ -10,7 +10,7 @@ std::string Url(int type) {
   std::string host = engine::Settings::GetString("policyHost");
   while (!host.empty() && host.back() == '/') host.pop_back();
   if (host.empty()) return "";
-  const std::string package = engine::Settings::GetString("packageName", "com.skidline.game");
+  const std::string package = engine::Settings::GetString("packageName", "org.skidline.game");
   return host + "/policy/uri?packageName=" + package + "&countryCode=ALL&languageCode=en_US&versionCode=1&type=" +
          std::to_string(type);
 }
