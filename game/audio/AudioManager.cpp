@@ -119,6 +119,13 @@ void AudioManager::OnMyStopBGM(const std::string& soundName, std::function<void(
   StartCoroutine(FadeOut(Ref<AudioSource>(src), std::move(action)));
 }
 
+void AudioManager::SwitchBGM(const std::string& from, const std::string& to) {
+  // The manager may be replaced while the fade runs; the newest one starts the other track.
+  OnMyStopBGM(from, [to] {
+    if (AudioManager* m = Instance()) m->OnMyPlayBGM(to, nullptr);
+  });
+}
+
 Routine AudioManager::FadeIn(Ref<AudioSource> source, std::function<void()> action) {
   float t = 0.0f;
   source->volume = 0.0f;

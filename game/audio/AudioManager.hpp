@@ -13,7 +13,6 @@
 class AudioManager : public engine::Component, public engine::SingleInstance<AudioManager> {
   SKID_COMPONENT(AudioManager)
  public:
-
   void Awake() override;
   void Start() override;
   void Load(const nlohmann::json& entry, engine::PrefabContext& context) override;
@@ -24,6 +23,8 @@ class AudioManager : public engine::Component, public engine::SingleInstance<Aud
   bool IsThroughSoundPlaying() const;
   void OnMyPlayBGM(const std::string& soundName, std::function<void()> action);
   void OnMyStopBGM(const std::string& soundName, std::function<void()> action);
+  // Fades `from` out, then `to` in: the move between the menu and the run music.
+  void SwitchBGM(const std::string& from, const std::string& to);
   void OnOpenOrCloseUIBG(bool active);
   void PlayBGMusic(const std::string& musicName);
   void StopBGMusic();

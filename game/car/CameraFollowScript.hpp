@@ -5,7 +5,6 @@
 class CameraFollowScript : public engine::Component, public engine::SingleInstance<CameraFollowScript> {
   SKID_COMPONENT(CameraFollowScript)
  public:
-
   engine::Ref<engine::GameObject> target;  // found by tag "Player" when missing
   float distance = 1.46f;
   float height = 4.14f;

@@ -9,6 +9,7 @@
 #include "core/PrefsTags.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "track/ObjTags.hpp"
 
 using namespace engine;
 using TD = Global::TurnDirection;
@@ -231,7 +232,7 @@ void CarControllTest::StartSwing() {
 void CarControllTest::OnTriggerStay(Collider* other) {
   if (!other) return;
   GameObject* obj = other->gameObject();
-  if (obj->CompareTag("TurnPoint")) {
+  if (obj->CompareTag(ObjTags::turnPoint)) {
     canTurn = true;
     curTurnPoint = obj;
     turningAndSwing = false;
@@ -249,7 +250,7 @@ void CarControllTest::OnTriggerStay(Collider* other) {
       case TD::none:
         break;
     }
-  } else if (obj->CompareTag("SwingPoint") || obj->CompareTag("StraightPoint")) {
+  } else if (obj->CompareTag(ObjTags::swingPoint) || obj->CompareTag(ObjTags::straightPoint)) {
     CurveExitStay(obj);
   }
 }

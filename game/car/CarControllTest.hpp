@@ -19,7 +19,6 @@ class Prefab;
 class CarControllTest : public engine::Component, public engine::SingleInstance<CarControllTest> {
   SKID_COMPONENT(CarControllTest)
  public:
-
   // --- steering state, in the order the rules name them ---
   engine::Ref<engine::GameObject> curTurnPoint;  // pivot of the arc; cleared when the swing starts
   engine::Ref<engine::GameObject> carObj;        // the object tagged "Player"

@@ -1,10 +1,12 @@
 // The wall crash, the revive offer or result a second later, the revive, the full reset before
 // the next run and the level end.
 #include "audio/AudioManager.hpp"
+#include "audio/SoundName.hpp"
 #include "car/CarControllTest.hpp"
 #include "car/CarTrackLink.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "track/ObjTags.hpp"
 #include "ui/endless/ContinuePanel.hpp"
 #include "ui/endless/RunningPanel.hpp"
 #include "ui/endless/SettlementPanel.hpp"
@@ -15,7 +17,7 @@ using GT = Global::GameType;
 
 void CarControllTest::OnCollisionEnter(const Collision& collision) {
   Global* g = Global::Instance();
-  if (!collision.gameObject || !collision.gameObject->CompareTag("Wall") || !g->IsStartGame) return;
+  if (!collision.gameObject || !collision.gameObject->CompareTag(ObjTags::wall) || !g->IsStartGame) return;
   leavingSkidTrail = true;
   AudioManager* audio = AudioManager::Instance();
   if (audio) audio->StopAllSound();
@@ -25,7 +27,7 @@ void CarControllTest::OnCollisionEnter(const Collision& collision) {
   g->IsStartGame = false;
   ++stats.crashes;
   StartCoroutine(OnGameFail());
-  if (audio) audio->PlaySound("60-爆炸Wav_PhotonicWeapon");
+  if (audio) audio->PlaySound(SoundName::car_fail);
   if (collision.contactCount() > 0) {
     if (ParticleSystem* p = explodeParticle.Get()) {
       p->transform()->SetPosition(collision.GetContact(0).point);

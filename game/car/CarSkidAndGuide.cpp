@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.hpp"
 #include "sdk/QIVADHelper.hpp"
 #include "sdk/QIVAnalytics.hpp"
+#include "track/ObjTags.hpp"
 #include "ui/endless/DiamondPanel.hpp"
 
 using namespace engine;
@@ -17,7 +18,7 @@ void Probe(const Ref<GameObject>& rayPos, const Ref<GameObject>& generator, Ray&
   ray.direction = Vector3(0.0f, -1.0f, 0.0f);
   if (!Physics::Raycast(ray, hit, 10.0f)) return;
   Transform* ht = hit.transform();
-  if (!ht || !ht->gameObject()->CompareTag("Road")) return;
+  if (!ht || !ht->gameObject()->CompareTag(ObjTags::road)) return;
   if (GameObject* gen = generator.Get()) {
     Vector3 p = gen->transform()->position();
     gen->transform()->SetPosition(Vector3(p.x, hit.point.y + 0.1f, p.z));

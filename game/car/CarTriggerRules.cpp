@@ -1,12 +1,15 @@
 // What entering a trigger volume does: combo gates and fever, hearts, curve exits, turn points,
 // score and colour, speed changes, level-ups, pickups, the level end and the new-best marker.
 #include "audio/AudioManager.hpp"
+#include "audio/SoundName.hpp"
 #include "car/CarControllTest.hpp"
 #include "car/CarTrackLink.hpp"
 #include "core/PrefsTags.hpp"
 #include "effects/TrackEffect.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "track/EffectTags.hpp"
+#include "track/ObjTags.hpp"
 #include "ui/endless/DiamondPanel.hpp"
 #include "ui/endless/RunningPanel.hpp"
 #include "ui/level/CheckPointPanels.hpp"
@@ -44,16 +47,16 @@ void CarControllTest::OnTriggerEnter(Collider* other) {
   GameObject* obj = other->gameObject();
   Global* g = Global::Instance();
   const std::string& tag = obj->tag;
-  if (tag == "ComboPoin1") {
+  if (tag == ObjTags::comboPoint1) {
     isCombo1 = true;
-  } else if (tag == "ComboPoint2") {
+  } else if (tag == ObjTags::comboPoint2) {
     if (!isShowGuidance && isCombo1) PerfectTurn(obj);
-  } else if (tag == "HeartPoint") {
+  } else if (tag == ObjTags::heartPoint) {
     g->Heart += 1;
-    Sound("19_拾取桃心Airy Bell Notification");
+    Sound(SoundName::heart_PickUp);
     SpawnHeartEffect(obj->transform()->position());
     Destroy(obj);
-  } else if (tag == "SwingPoint") {
+  } else if (tag == ObjTags::swingPoint) {
     g->CurLevelHadPassTrackNums += 1;
     swingPointObj = obj;
     if (!isCombo2) {
@@ -64,12 +67,12 @@ void CarControllTest::OnTriggerEnter(Collider* other) {
     }
     isCombo1 = false;
     isCombo2 = false;
-  } else if (tag == "TurnPoint") {
+  } else if (tag == ObjTags::turnPoint) {
     g->EndlessPassCurveNum += 1;
     ++stats.curves;
     Transform* piece = obj->transform()->parent();
     if (!swingPointObj && piece) {
-      if (Transform* s = piece->Find("SwingPoint")) swingPointObj = s->gameObject();
+      if (Transform* s = piece->Find(ObjTags::swingPoint)) swingPointObj = s->gameObject();
     }
     piaoyiSoundsNum = g->GetRandom(0, 9);
     comboExplodeObj = Grandchild(piece, 1, 1);
@@ -79,14 +82,14 @@ void CarControllTest::OnTriggerEnter(Collider* other) {
       else if (DiamondPanel* d = DiamondPanel::Instance())
         d->OnSetTapAndHoloTextActive(true);
     }
-  } else if (tag == "ScorePoint") {
+  } else if (tag == ObjTags::scorePoint) {
     ScorePoint();
-  } else if (tag == "StraightPoint") {
+  } else if (tag == ObjTags::straightPoint) {
     g->MoveSpeed = g->TargetMoveSpeed;
     isGobackToRoad = false;
-  } else if (tag == "LevelUpPoint") {
+  } else if (tag == ObjTags::levelUpPoint) {
     LevelUpPoint(obj);
-  } else if (tag == "LevelUpEffectClosePoint") {
+  } else if (tag == ObjTags::levelUpEffectClosePoint) {
     Debug::Log("加速效果关闭");
     if (g->CurCarObj)
       if (ParticleSystem* f = BoostFlame()) f->Stop();
@@ -94,7 +97,7 @@ void CarControllTest::OnTriggerEnter(Collider* other) {
     Stop(jiaSuDuLeft1);
     Stop(jiaSuDuRight);
     Stop(jiaSuDuRight1);
-  } else if (tag == "SpeedReducePoint") {
+  } else if (tag == ObjTags::speedReducePoint) {
     g->MoveSpeed = g->TargetMoveSpeed;
     isGobackToRoad = false;
     if (g->TrackDestoryNum != 0)
@@ -102,18 +105,18 @@ void CarControllTest::OnTriggerEnter(Collider* other) {
     else
       Debug::Log("错误！！！销毁的路段数不可能为空的");
     CarTrackLink::Get().StartTrackSpawnMethod();
-  } else if (tag == "Diamond") {
+  } else if (tag == ObjTags::diamond) {
     Play(getDiamondJiasuParticle);
     Destroy(obj);
-  } else if (tag == "CheckPointEndPoint") {
+  } else if (tag == ObjTags::checkPointEndPoint) {
     g->MoveSpeed = 0.0f;
     g->IsPassLevel = true;
-    Sound("21_skip-Level Unlock or key");
+    Sound(SoundName::levelUp_Level);
     StartCoroutine(ShowCheckPointSettlement());
     isTurning = false;
     canTurn = false;
     isSwing = false;
-  } else if (tag == "NewBestPoint") {
+  } else if (tag == ObjTags::newBestPoint) {
     if (RunningPanel* r = RunningPanel::Instance()) r->OnShowNewBestScore();
   }
 }
@@ -124,14 +127,14 @@ void CarControllTest::PerfectTurn(GameObject* gate) {
   g->Combo += 1;
   ++stats.perfectTurns;
   if (g->Combo < 3 || isFeverModel) {
-    Sound("17_combo瞬间1Robotic Servo Notifcation");
+    Sound(SoundName::combo_1to3);
   } else {
     // The turn that reaches three starts fever and is marked by the fever sound alone.
     CarTrackLink::Get().CurveScaleEffect();
     isFeverModel = true;
     ++stats.fevers;
   }
-  if (g->Combo >= 3) Sound("18_COMBO-Noir Blvd - OUTRO");
+  if (g->Combo >= 3) Sound(SoundName::combo_3toEndless);
   if (g->Combo > g->CurMaxCombo) g->CurMaxCombo = g->Combo;
   if (g->Combo > stats.maxCombo) stats.maxCombo = g->Combo;
   if (RunningPanel* r = RunningPanel::Instance()) r->ChangeComboText();
@@ -172,7 +175,7 @@ void CarControllTest::LevelUpPoint(GameObject* point) {
   g->MoveSpeed = 23.0f;  // the boost; the car eases toward it
   goBackToRoadTargetObj = point;
   if (RunningPanel* r = RunningPanel::Instance()) r->OnShowLevelUp();
-  Sound("20_无尽模式过关的音效Plasma Whoosh 2");
+  Sound(SoundName::levelUp_Endless);
   if (g->CurCarObj)
     if (ParticleSystem* f = BoostFlame()) f->Play();
   Play(jiaSuDuLeft);
@@ -183,7 +186,7 @@ void CarControllTest::LevelUpPoint(GameObject* point) {
 }
 
 void CarControllTest::SpawnHeartEffect(const Vector3& pos) {
-  if (GameObject* fx = CarTrackLink::LoadModel("EffectModel/Effect_AiXin")) {
+  if (GameObject* fx = CarTrackLink::LoadModel(EffectTags::heartEffect)) {
     fx->transform()->SetPosition(pos);
     Destroy(fx, 3.0f);
   }
@@ -192,7 +195,7 @@ void CarControllTest::SpawnHeartEffect(const Vector3& pos) {
 void CarControllTest::ComboExplodeEffectShow() {
   GameObject* anchor = comboExplodeObj.Get();
   if (!anchor) return;
-  GameObject* fx = CarTrackLink::LoadModel("EffectModel/ChangJingEffect");
+  GameObject* fx = CarTrackLink::LoadModel(EffectTags::comboExplode);
   if (!fx) return;
   fx->transform()->SetParent(anchor->transform(), false);
   fx->transform()->SetLocalPosition(Vector3(0.0f));

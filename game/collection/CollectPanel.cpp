@@ -5,6 +5,7 @@
 #include "core/PrefsTags.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "track/ObjTags.hpp"
 
 using namespace engine;
 
@@ -87,7 +88,7 @@ void CollectPanel::SpawnSelectCar(Global::SpawnSelectCarPlace place) {
         if (auto* p = fx->GetChild(i)->gameObject()->GetComponent<ParticleSystem>()) p->Stop();
     }
     GameObject* wheels = ct->childCount() > 2 ? ct->GetChild(2)->gameObject() : nullptr;
-    Global::Instance()->Chelun = (wheels && wheels->CompareTag("chelun")) ? wheels : nullptr;
+    Global::Instance()->Chelun = (wheels && wheels->CompareTag(ObjTags::chelun)) ? wheels : nullptr;
   } else {
     ct->SetParent(cam ? cam->transform() : nullptr, false);
     ct->SetLocalPosition(settlementCarPos);

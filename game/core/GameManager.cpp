@@ -27,16 +27,12 @@ void GameManager::Update() {
   if (Input::GetKeyDown(KeyCode::Y)) {
     if (onDevHomeMusic) onDevHomeMusic();
     else if (AudioManager* a = AudioManager::Instance())
-      a->OnMyStopBGM(SoundName::BGM_Game, [] {
-        if (AudioManager* b = AudioManager::Instance()) b->OnMyPlayBGM(SoundName::BGM_UI, nullptr);
-      });
+      a->SwitchBGM(SoundName::BGM_Game, SoundName::BGM_UI);
   }
   if (Input::GetKeyDown(KeyCode::N)) {
     if (onDevGameMusic) onDevGameMusic();
     else if (AudioManager* a = AudioManager::Instance())
-      a->OnMyStopBGM(SoundName::BGM_UI, [] {
-        if (AudioManager* b = AudioManager::Instance()) b->OnMyPlayBGM(SoundName::BGM_Game, nullptr);
-      });
+      a->SwitchBGM(SoundName::BGM_UI, SoundName::BGM_Game);
   }
   const KeyCode digits[] = {KeyCode::Alpha0, KeyCode::Alpha1, KeyCode::Alpha2, KeyCode::Alpha3};
   for (int i = 0; i < 4; ++i)

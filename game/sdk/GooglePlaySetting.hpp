@@ -12,7 +12,6 @@ class GooglePlaySetting : public engine::Component, public engine::SingleInstanc
   SKID_COMPONENT(GooglePlaySetting)
 
  public:
-
   bool google_success = false;
   std::vector<std::string> leader_board_id;  // index 0: the endless best-score board
   bool disable = false;

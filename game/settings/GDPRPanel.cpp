@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/AudioManager.hpp"
+#include "audio/SoundName.hpp"
 #include "core/Global.hpp"
 #include "core/PrefsTags.hpp"
 #include "engine/platform/Application.hpp"
@@ -131,14 +132,14 @@ void GDPRPanel::GDPRInitInfo() {
 }
 
 void GDPRPanel::OnAcceptBtnClick() {
-  if (AudioManager* a = AudioManager::Instance()) a->PlaySound("1_按键音_Button_4");
+  if (AudioManager* a = AudioManager::Instance()) a->PlaySound(SoundName::normal_Btn);
   Debug::Log("normal28");
   AcceptGDPR();
   if (Ready()) QIVAnalytics::Click("00026 AgreeGDPR", Type::logEventThenFlushBeforeAgree);
 }
 
 void GDPRPanel::OnCloseBtnClick() {
-  if (AudioManager* a = AudioManager::Instance()) a->PlaySound("1_按键音_Button_4");
+  if (AudioManager* a = AudioManager::Instance()) a->PlaySound(SoundName::normal_Btn);
   if (Ready()) QIVAnalytics::Click("00025 CancelGDPR", Type::logEventThenFlushBeforeAgree);
   Debug::Log("normal29");
   Application::Quit();

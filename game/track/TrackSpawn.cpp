@@ -11,6 +11,7 @@
 #include "engine/core/Prefab.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/core/Tween.hpp"
+#include "track/ObjTags.hpp"
 #include "track/ResMgr.hpp"
 #include "track/TrackNameTags.hpp"
 #include "ui/level/CheckPointPanel.hpp"
@@ -214,7 +215,7 @@ void TrackSpawn::DoCurveTrackSpawnMethod(Global::TrackType tracktype, int straig
     if (best != 0 && g->TrackNum == best + 1) ShowNewBestMarker(curve);
   }
 
-  if (Transform* hearts = curve->transform()->Find("HeartPoint"))
+  if (Transform* hearts = curve->transform()->Find(ObjTags::heartPoint))
     for (int i = 0; i < hearts->childCount(); ++i) g->trackHeartPosList.push_back(hearts->GetChild(i)->position());
 
   lastTransform = curve;

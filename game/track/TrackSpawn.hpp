@@ -18,7 +18,6 @@
 class TrackSpawn : public engine::Component, public engine::SingleInstance<TrackSpawn> {
   SKID_COMPONENT(TrackSpawn)
  public:
-
   // The piece asset of a curve type; nullptr outside the eight curve types.
   static const char* CurveAssetName(Global::TrackType type);
   // The curve type of a recipe step's curve name; false for a name not in the table.

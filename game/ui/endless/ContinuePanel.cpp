@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/AudioManager.hpp"
+#include "audio/SoundName.hpp"
 #include "car/CarControllTest.hpp"
 #include "core/Global.hpp"
 #include "core/PrefsTags.hpp"
@@ -68,7 +69,7 @@ Routine ContinuePanel::CountDownEffect() {
   countDown_timer.StopTimer();
   countDown_timer.StartTimer(0);
   countDown_timer.StopTimer();
-  if (AudioManager* a = AudioManager::Instance()) a->PlaySound("9_倒计时Hollow Bell Notification");
+  if (AudioManager* a = AudioManager::Instance()) a->PlaySound(SoundName::countDown_ContinuePanel);
   co_await WaitForSeconds(0.5f);
   countDown_timer.StartTimer(0);
   if (ui::Animation* a = countDownAnimation.Get()) a->Play("CountDownAnimation");
@@ -93,7 +94,7 @@ void ContinuePanel::Update() {
 }
 
 void ContinuePanel::OnContinueBtnClick() {
-  if (AudioManager* a = AudioManager::Instance()) a->PlaySound("9_倒计时Hollow Bell Notification");
+  if (AudioManager* a = AudioManager::Instance()) a->PlaySound(SoundName::countDown_ContinuePanel);
   if (CarControllTest* car = CarControllTest::Instance()) car->ContinueGame();
   Global::Instance()->IsContinue = true;
   OnSetContinuePanelActive(false);
@@ -102,16 +103,13 @@ void ContinuePanel::OnContinueBtnClick() {
 }
 
 void ContinuePanel::OnNoThanksBtnClick() {
-  if (AudioManager* a = AudioManager::Instance()) a->StopSound("1_按键音_Button_4");
+  if (AudioManager* a = AudioManager::Instance()) a->StopSound(SoundName::normal_Btn);
   Debug::Log("normal26");
   isNoThanksBtnClik = true;
   countDown_timer.StopTimer();
   OnSetContinuePanelActive(false);
   if (SettlementPanel* s = SettlementPanel::Instance()) s->OnSetSettlementPanelActive(true);
-  if (AudioManager* a = AudioManager::Instance())
-    a->OnMyStopBGM("Space Drop - Full Loop", [] {
-      if (AudioManager* m = AudioManager::Instance()) m->OnMyPlayBGM("28_背景音loopDistant Creepy Wind (4)", nullptr);
-    });
+  if (AudioManager* a = AudioManager::Instance()) a->SwitchBGM(SoundName::BGM_Game, SoundName::BGM_UI);
 }
 
 engine::ui::Button* ContinuePanel::continueButton() const { return continueBtn.Get(); }

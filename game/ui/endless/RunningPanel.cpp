@@ -1,6 +1,7 @@
 #include "ui/endless/RunningPanel.hpp"
 
 #include "audio/AudioManager.hpp"
+#include "audio/SoundName.hpp"
 #include "car/CameraFollowScript.hpp"
 #include "car/CarTrackLink.hpp"
 #include "core/Global.hpp"
@@ -9,6 +10,7 @@
 #include "effects/QiDianEffect.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/Text.hpp"
+#include "track/EffectTags.hpp"
 
 using namespace engine;
 
@@ -74,7 +76,7 @@ void RunningPanel::ChangeScoreText() {
 
 void RunningPanel::ChangeComboText() {
   if (Global::Instance()->Combo <= 0) return;
-  if (GameObject* pop = CarTrackLink::LoadModel("UI/Combo")) {
+  if (GameObject* pop = CarTrackLink::LoadModel(EffectTags::combo)) {
     pop->transform()->SetParent(transform(), false);
     pop->transform()->SetLocalPosition(Vector3(0.0f, -92.0f, 0.0f));
     if (ComboEffect* c = pop->GetComponent<ComboEffect>()) c->OnShowNumMethod(Global::Instance()->Combo);
@@ -82,15 +84,15 @@ void RunningPanel::ChangeComboText() {
 }
 
 void RunningPanel::OnShowNewBestScore() {
-  if (GameObject* b = CarTrackLink::LoadModel("UI/NewBestScoreImage")) {
+  if (GameObject* b = CarTrackLink::LoadModel(EffectTags::NewBestScoreImage)) {
     b->transform()->SetParent(transform(), false);
     b->transform()->SetLocalPosition(Vector3(0.0f, 594.0f, 0.0f));
   }
-  Sound("22_分步通关界面Game Win Orchestra 2 (3)");
+  Sound(SoundName::newBestScore);
 }
 
 void RunningPanel::OnShowLevelUp() {
-  if (GameObject* b = CarTrackLink::LoadModel("UI/LevelUpImage")) {
+  if (GameObject* b = CarTrackLink::LoadModel(EffectTags::levelUp)) {
     b->transform()->SetParent(transform(), false);
     b->transform()->SetLocalPosition(Vector3(0.0f, 594.0f, 0.0f));
   }
@@ -99,7 +101,7 @@ void RunningPanel::OnShowLevelUp() {
 void RunningPanel::SpawnCountDownText(int num) {
   ++countDownsShown;
   Debug::Log("countdown " + (num == 0 ? std::string("go") : std::to_string(num)));
-  if (GameObject* t = CarTrackLink::LoadModel("UI/CountDownText")) {
+  if (GameObject* t = CarTrackLink::LoadModel(EffectTags::countDownText)) {
     t->transform()->SetParent(transform(), false);
     t->transform()->SetLocalPosition(Vector3(0.0f, 304.0f, 0.0f));
     if (ui::Text* text = t->GetComponent<ui::Text>()) text->text = num == 0 ? "go" : std::to_string(num);
@@ -111,25 +113,22 @@ Routine RunningPanel::CountDown() {
   if (CameraFollowScript* cam = CameraFollowScript::Instance()) cam->ChangeCameraView();
   co_await WaitForSeconds(0.5f);
   SpawnCountDownText(3);
-  Sound("9_倒计时Hollow Bell Notification");
+  Sound(SoundName::countDown_321);
   if (QiDianEffect* q = QiDianEffect::Instance()) q->OnXiaoBaiEffectShow(0);
   co_await WaitForSeconds(1.0f);
   SpawnCountDownText(2);
-  Sound("9_倒计时Hollow Bell Notification");
+  Sound(SoundName::countDown_321);
   if (QiDianEffect* q = QiDianEffect::Instance()) q->OnDaBaiEffectShow(0);
   CarStartEffectShow();
   co_await WaitForSeconds(1.0f);
   SpawnCountDownText(1);
-  Sound("9_倒计时Hollow Bell Notification");
+  Sound(SoundName::countDown_321);
   if (QiDianEffect* q = QiDianEffect::Instance()) q->OnJiGuangEffectShowe(0);
-  if (AudioManager* a = AudioManager::Instance())
-    a->OnMyStopBGM("28_背景音loopDistant Creepy Wind (4)", [] {
-      if (AudioManager* m = AudioManager::Instance()) m->OnMyPlayBGM("Space Drop - Full Loop", nullptr);
-    });
+  if (AudioManager* a = AudioManager::Instance()) a->SwitchBGM(SoundName::BGM_UI, SoundName::BGM_Game);
   co_await WaitForSeconds(1.0f);
   Global::Instance()->IsStartGame = true;
   Global::Instance()->IsChangeCameraView = false;
-  Sound("15_2倒计时后车出发Trailer Air Rise");
+  Sound(SoundName::countDown_Go);
   scoreVisible = true;
   if (GameObject* o = score_Obj.Get()) o->SetActive(true);
   CarRunningEffectShow();
@@ -139,7 +138,7 @@ void RunningPanel::CarStartEffectShow() {
   if (!Global::Instance()->CurCarObj) return;
   if (ParticleSystem* p = CarEffect(1)) p->Play();
   if (ParticleSystem* p = CarEffect(2)) p->Play();
-  Sound("16_机器改装Wav_MovementMechanism7 (15)");
+  Sound(SoundName::car_PowerUp_CountDown321);
 }
 
 void RunningPanel::CarRunningEffectShow() {

@@ -1,6 +1,7 @@
 #include "ui/endless/SettlementPanel.hpp"
 
 #include "audio/AudioManager.hpp"
+#include "audio/SoundName.hpp"
 #include "car/CarControllTest.hpp"
 #include "car/CarTrackLink.hpp"
 #include "collection/CollectPanel.hpp"
@@ -64,10 +65,8 @@ void SettlementPanel::OnSetSettlementPanelActive(bool active) {
   if (settlementCamera)
     if (CollectPanel* c = CollectPanel::Instance()) c->OnSpawnSelectCarInSettlementCamera();
   if (AudioManager* a = AudioManager::Instance()) {
-    a->PlaySound("10_结算成功-Stinger 14");
-    a->OnMyStopBGM("Space Drop - Full Loop", [] {
-      if (AudioManager* m = AudioManager::Instance()) m->OnMyPlayBGM("28_背景音loopDistant Creepy Wind (4)", nullptr);
-    });
+    a->PlaySound(SoundName::settlementPanel_Win);
+    a->SwitchBGM(SoundName::BGM_Game, SoundName::BGM_UI);
   }
   ChangeComboText();
   ChangeSocreText();
@@ -133,7 +132,7 @@ void SettlementPanel::DaDianFPSAndGameTimeMethod() {
 }
 
 void SettlementPanel::AddDiamondBtnClick() {
-  if (AudioManager* a = AudioManager::Instance()) a->PlaySound("2_获得大量钻石Game Sweep");
+  if (AudioManager* a = AudioManager::Instance()) a->PlaySound(SoundName::clam_Btn);
   Debug::Log("normal40");
   PlayerPrefs::SetInt(PrefsTags::diamond, PlayerPrefs::GetInt(PrefsTags::diamond) + 100);
   if (DiamondPanel* d = DiamondPanel::Instance()) {
@@ -143,7 +142,7 @@ void SettlementPanel::AddDiamondBtnClick() {
 }
 
 void SettlementPanel::RestartGameMethod() {
-  if (AudioManager* a = AudioManager::Instance()) a->PlaySound("1_按键音_Button_4");
+  if (AudioManager* a = AudioManager::Instance()) a->PlaySound(SoundName::normal_Btn);
   Debug::Log("normal41");
   CarTrackLink::Get().TrackDestoryMethod(2);
   if (CarControllTest* car = CarControllTest::Instance()) car->ResetCarPos();

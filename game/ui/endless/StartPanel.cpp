@@ -1,6 +1,7 @@
 #include "ui/endless/StartPanel.hpp"
 
 #include "audio/AudioManager.hpp"
+#include "audio/SoundName.hpp"
 #include "car/CameraFollowScript.hpp"
 #include "car/CarControllTest.hpp"
 #include "car/CarTrackLink.hpp"
@@ -22,7 +23,7 @@
 using namespace engine;
 
 namespace {
-void Sound(const char* name) {
+void Sound(const std::string& name) {
   if (AudioManager* a = AudioManager::Instance()) a->PlaySound(name);
 }
 bool Ready() { return QIVADHelper::Instance()->IsEnvReady(); }
@@ -200,7 +201,7 @@ void StartPanel::CarEffectClose() {
 }
 
 void StartPanel::OnGameTypeBtnClick() {
-  Sound("3_Computer Calculation Notificaiton 5改装和切换 (4)");
+  Sound(SoundName::changeGameType_Btn);
   Global* g = Global::Instance();
   g->gameType = g->gameType == Global::GameType::EndlessMode ? Global::GameType::CheckPointModel
                                                              : Global::GameType::EndlessMode;
@@ -209,18 +210,18 @@ void StartPanel::OnGameTypeBtnClick() {
 }
 
 void StartPanel::OnCollectBtnClick() {
-  Sound("4_机器改装Wav_MovementMechanism7 (20)");
+  Sound(SoundName::collectPanel_Btn);
   Debug::Log("StartPanel: the car collection screen does not exist yet");
 }
 
 void StartPanel::OnSettingBtnClick() {
-  Sound("1_按键音_Button_4");
+  Sound(SoundName::normal_Btn);
   Debug::Log("normal44");
   Debug::Log("StartPanel: the settings screen does not exist yet");
 }
 
 void StartPanel::OnRankBtnClick() {
-  Sound("1_按键音_Button_4");
+  Sound(SoundName::normal_Btn);
   Debug::Log("normal42");
   if (GooglePlaySetting* board = GooglePlaySetting::Instance())
     board->ShowLeaderBoard(0);
@@ -230,7 +231,7 @@ void StartPanel::OnRankBtnClick() {
 }
 
 void StartPanel::OnAchievementBtnClick() {
-  Sound("1_按键音_Button_4");
+  Sound(SoundName::normal_Btn);
   Debug::Log("normal43");
   Debug::Log("StartPanel: the achievements screen does not exist yet");
 }
@@ -244,10 +245,10 @@ void StartPanel::OnQuitGameNoBtnClick() { OnSetQuitGameBoardActive(false); }
 void StartPanel::OnStartGameBtnClick() {
   Global* g = Global::Instance();
   if (!g->CanStartGame || g->IsStartGame) return;
-  Sound("5_车灯开启瞬间Select Robot 3 (5)");
+  Sound(SoundName::startGame_Btn);
   if (ui::Button* b = btn_startGame.Get()) b->interactable = false;  // until the home screen is shown again
   g->IsChangeCameraView = true;
-  Sound("Loop Start");
+  Sound(SoundName::LoopStart);
   if (AudioManager* a = AudioManager::Instance()) a->StopBGMusic();
   if (CarControllTest* car = CarControllTest::Instance()) car->leavingSkidTrail = false;
   thisRoundGameTime.StartTimer(0);

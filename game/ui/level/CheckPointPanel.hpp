@@ -8,7 +8,6 @@
 class CheckPointPanel : public Screen<CheckPointPanel> {
   SKID_COMPONENT(CheckPointPanel)
  public:
-
   // The holder of the level's heart pick-ups, the object named "HeartParentObj".
   engine::Ref<engine::GameObject> heartParentObj;
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.hpp"
 #include "sdk/QIVADHelper.hpp"
 #include "sdk/QIVAnalytics.hpp"
+#include "track/EffectTags.hpp"
 #include "track/TrackSpawn.hpp"
 #include "ui/level/CheckPointPanel.hpp"
 #include "ui/level/CheckPointPanels.hpp"
@@ -66,7 +67,7 @@ Routine CheckPointStart::ExecuteStartGame(int id) {
   }
   if (!heartParentObj) heartParentObj = GameObject::Find("HeartParentObj");
   for (const Vector3& p : g->heartPosList) {
-    GameObject* heart = CarTrackLink::LoadModel("EffectModel/Model_Prop_NengLiangKuai2_Parts");
+    GameObject* heart = CarTrackLink::LoadModel(EffectTags::nengliangkuai);
     if (!heart) {
       Debug::Log("错误！！！桃心的模型空了");
       continue;
@@ -93,12 +94,12 @@ Routine CheckPointStart::CountDown() {
   for (int n = 3; n >= 1; --n) {
     ++countDownsShown;
     Debug::Log("countdown " + std::to_string(n));
-    if (GameObject* t = CarTrackLink::LoadModel("UI/CountDownText")) {
+    if (GameObject* t = CarTrackLink::LoadModel(EffectTags::countDownText)) {
       if (CheckPointRunningPanel* r = CheckPointRunningPanel::Instance()) t->transform()->SetParent(r->transform(), false);
       t->transform()->SetLocalPosition(Vector3(0.0f, 304.0f, 0.0f));
       if (ui::Text* text = t->GetComponent<ui::Text>()) text->text = std::to_string(n);
     }
-    Sound("9_倒计时Hollow Bell Notification");
+    Sound(SoundName::countDown_321);
     // The start line's lights beat with the numbers, as in an endless run.
     if (QiDianEffect* q = QiDianEffect::Instance()) {
       if (n == 3) q->OnXiaoBaiEffectShow(0);
@@ -114,5 +115,5 @@ void CheckPointStart::StartCheckPointGame() {
   Global* g = Global::Instance();
   g->IsPassLevel = false;
   g->IsStartGame = true;
-  Sound("15_2倒计时后车出发Trailer Air Rise");
+  Sound(SoundName::countDown_Go);
 }
