@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BoundedJson.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Files.hpp"
 #include "engine/core/Resources.hpp"
@@ -28,8 +29,8 @@ const nlohmann::json* Find(const std::string& key) {
     const std::string path = Resources::Root() + "/Configure/settings.json";
     std::string text;
     if (ReadWholeFile(path, text)) {
-      auto j = nlohmann::json::parse(text, nullptr, false);
-      if (j.is_object())
+      nlohmann::json j;
+      if (ParseBoundedJson(text, j) && j.is_object())
         s.file = std::move(j);
       else
         Debug::LogWarning("settings: " + path + " is not a JSON object; using the built-in values");
@@ -62,8 +63,8 @@ bool Settings::GetBool(const std::string& key, bool fallback) {
 }
 
 void Settings::Override(const std::string& key, const std::string& value) {
-  auto j = nlohmann::json::parse(value, nullptr, false);
-  S().overrides[key] = j.is_discarded() ? nlohmann::json(value) : j;
+  nlohmann::json j;
+  S().overrides[key] = ParseBoundedJson(value, j) ? j : nlohmann::json(value);
 }
 
 void Settings::Reset() {
