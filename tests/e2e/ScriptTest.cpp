@@ -81,6 +81,23 @@ TEST(Script, DumpsAreTheSameTextOnEveryRun) {
   fs::remove_all(b.dir);
 }
 
+// Canvas coordinates in and out agree: a point tap at the centre of the rectangle a dump gives
+// for START starts the run.
+TEST(Script, APointTapLandsWhereTheDumpSaysTheButtonIs) {
+  ScriptRun look = RunScript("point_look", "at 0.5 dump home.json\n");
+  ASSERT_EQ(look.exitCode, 0) << look.err;
+  auto rect = look.Dump("home.json")["buttons"]["StartPanel/SetActive/BottomButton/StartGameButton"]["rect"];
+  ASSERT_TRUE(rect.is_array()) << look.File("home.json");
+  const double x = rect[0].get<double>() + rect[2].get<double>() / 2, y = rect[1].get<double>() + rect[3].get<double>() / 2;
+  ScriptRun r = RunScript("point_tap", "at 0.5 tap " + std::to_string(x) + " " + std::to_string(y) + "\nat 2 dump run.json\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto run = r.Dump("run.json");
+  EXPECT_EQ(run["screens"]["StartPanel"], false);
+  EXPECT_EQ(run["screens"]["RunningPanel"], true);
+  fs::remove_all(look.dir);
+  fs::remove_all(r.dir);
+}
+
 TEST(Script, TapsThatCannotLandAreLoggedAndTheScriptGoesOn) {
   ScriptRun r = RunScript("blocked",
                           "at 0.5 tap ContinuePanel/SetActive/ContinueButton\n"
