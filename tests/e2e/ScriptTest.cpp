@@ -172,16 +172,17 @@ namespace {
 TEST(Script, AMinimisedWindowStopsTheGameClockAndTheRunGoesOn) {
   if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xvfb-run";
   const auto wallStart = std::chrono::steady_clock::now();
-  // Real frame time under a loaded machine: wait for the run rather than guess when it starts,
-  // and skip the tutorial, whose hints stop the game clock.
+  // Real frame time on a loaded machine: frames of up to a quarter second, of which the game
+  // clock takes at most a tenth, so the script waits for the run screen and then long enough for
+  // the countdown; the tutorial, whose hints stop the game clock, is skipped.
   ScriptRun r = RunScript("minimize",
                           "prefs set showGuidance_TapAndHolo 1\n"
                           "prefs set showGuidance_KeepHoloing 1\n"
                           "wait until visible RunningPanel timeout 300\n"
-                          "after 5 dump before.json\n"
+                          "after 10 dump before.json\n"
                           "minimize 2\n"
                           "dump after.json\n"
-                          "after 3 dump later.json\n"
+                          "after 10 dump later.json\n"
                           "quit\n",
                           "--autoplay --seed 1", "xvfb-run -a -s '-screen 0 1080x1920x24'");
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
@@ -196,10 +197,10 @@ TEST(Script, AMinimisedWindowStopsTheGameClockAndTheRunGoesOn) {
   const double away = after["clock"]["unscaledTime"].get<double>() - before["clock"]["unscaledTime"].get<double>();
   EXPECT_LT(away, 1.0);
   EXPECT_LT(after["clock"]["time"].get<double>() - before["clock"]["time"].get<double>(), 1.0);
-  ASSERT_EQ(before["game"]["IsStartGame"], true) << before.dump();
+  EXPECT_EQ(before["game"]["IsStartGame"], true) << before.dump();
   // The run went on where it was: still on, its clock moving, the score kept.
   EXPECT_EQ(later["game"]["IsStartGame"], true) << later.dump();
-  EXPECT_GT(later["clock"]["time"].get<double>(), after["clock"]["time"].get<double>() + 2.0);
+  EXPECT_GT(later["clock"]["time"].get<double>(), after["clock"]["time"].get<double>() + 3.0);
   EXPECT_GE(later["game"]["Score"].get<int>(), after["game"]["Score"].get<int>());
   EXPECT_NE(r.err.find("paused: the game is not in front"), std::string::npos);
   fs::remove_all(r.dir);
