@@ -118,6 +118,33 @@ TEST(Script, TapsThatCannotLandAreLoggedAndTheScriptGoesOn) {
   fs::remove_all(r.dir);
 }
 
+// The consent dialog of a player in Europe: its accept button waits for the age slider, and the
+// dialog lies over the home screen.
+TEST(Script, ADragMovesASliderAndTapsOnCoveredOrDisabledButtonsAreNotDone) {
+  ScriptRun r = RunScript("drag",
+                          "at 1 tap GDPRPanel/SetActive/BG/AcceptButton\n"
+                          "at 1 tap StartPanel/SetActive/BottomButton/StartGameButton\n"
+                          "at 1 dump before.json\n"
+                          "at 1.5 drag 190 970 540 970 0.5\n"
+                          "after 0.2 dump after.json\n",
+                          "--headless --seed 1 --europe");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.ErrCount("script line 1: tap GDPRPanel/SetActive/BG/AcceptButton not done: not interactable"), 1) << r.err;
+  EXPECT_EQ(r.ErrCount("script line 2: tap StartPanel/SetActive/BottomButton/StartGameButton not done: covered by GDPRPanel/"), 1) << r.err;
+  auto before = r.Dump("before.json"), after = r.Dump("after.json");
+  ASSERT_TRUE(before.is_object() && after.is_object());
+  EXPECT_EQ(before["screens"]["GDPRPanel"], true);
+  EXPECT_EQ(before["game"]["IsStartGame"], false);  // the covered START did not start a run
+  // Not reachable under the dialog, so not listed.
+  EXPECT_FALSE(before["buttons"].contains("StartPanel/SetActive/BottomButton/StartGameButton"));
+  const auto& slider = after["buttons"]["GDPRPanel/SetActive/BG/Slider"];
+  ASSERT_TRUE(slider.is_object()) << after["buttons"].dump();
+  EXPECT_EQ(before["buttons"]["GDPRPanel/SetActive/BG/Slider"]["value"], 0.0);
+  EXPECT_GT(slider["value"].get<double>(), 0.0);  // dragged from the left end to the middle
+  EXPECT_EQ(after["buttons"]["GDPRPanel/SetActive/BG/AcceptButton"]["interactable"], true);
+  fs::remove_all(r.dir);
+}
+
 TEST(Script, BadScriptsAreRefusedBeforeTheFirstFrame) {
   struct Case {
     const char* script;
