@@ -255,7 +255,7 @@ TEST_F(SdkJava, InstallationReportPostsTheFormOneAtATimeAndNeverLogsTheDevice) {
   ASSERT_EQ(got.size(), before + 2);
   EXPECT_EQ(got.back().body, Http::EncodeForm({{"analysis", "analysis"},
                                                {"account", device},
-                                               {"package", PLAnalysis::Base64Encode("org.skidline.game")}}));
+                                               {"package", PLAnalysis::Base64Encode(Settings::GetString("packageName", "org.skidline.game"))}}));
   EXPECT_EQ(got.back().contentType, "application/x-www-form-urlencoded");
   EXPECT_TRUE(log.Contains("recorded"));
   for (const auto& l : log.Lines()) EXPECT_EQ(l.text.find(device), std::string::npos) << l.text;
