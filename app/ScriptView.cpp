@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 
+#include "car/CarControllTest.hpp"
 #include "core/Global.hpp"
 #include "engine/core/Core.hpp"
 #include "engine/platform/AppFocus.hpp"
@@ -201,6 +202,7 @@ nlohmann::json BuildDump() {
                {"IsPassLevel", g->IsPassLevel},
                {"ContinueTime", g->ContinueTime},
                {"Heart", g->Heart}};
+  if (CarControllTest* car = CarControllTest::Instance()) d["game"]["steering"] = SteeringStateName(car->State());
   return d;
 }
 

@@ -101,6 +101,26 @@ void CarControllTest::LateUpdate() {
   if (e.z != 0.0f) transform()->SetEulerAngles(Vector3(e.x, e.y, 0.0f));
 }
 
+SteeringState CarControllTest::State() const {
+  if (canTurn) return isTurning ? SteeringState::Drifting : SteeringState::InCurve;
+  if (turningAndSwing) return SteeringState::ExitReleased;
+  if (isSwing) return SteeringState::Swinging;
+  if (isGobackToRoad) return SteeringState::PullingToLine;
+  return SteeringState::Straight;
+}
+
+const char* SteeringStateName(SteeringState state) {
+  switch (state) {
+    case SteeringState::Straight: return "Straight";
+    case SteeringState::PullingToLine: return "PullingToLine";
+    case SteeringState::InCurve: return "InCurve";
+    case SteeringState::Drifting: return "Drifting";
+    case SteeringState::ExitReleased: return "ExitReleased";
+    case SteeringState::Swinging: return "Swinging";
+  }
+  return "?";
+}
+
 void CarControllTest::StopAllCarPhysicsEffect() {
   isTurning = false;
   canTurn = false;

@@ -16,6 +16,18 @@ class ParticleSystem;
 class Prefab;
 }  // namespace engine
 
+// What the steering flags below amount to, for readers (tests, the driver, state dumps); the
+// controller itself keeps working on the flags.
+enum class SteeringState {
+  Straight,      // along the heading, outside any curve
+  PullingToLine, // isGobackToRoad: the level-up boost pulls the car onto the centre line
+  InCurve,       // canTurn, not held: inside a curve, running on past the pivot
+  Drifting,      // canTurn and isTurning: circling the curve's pivot
+  ExitReleased,  // turningAndSwing: released in the exit trigger; a new hold there starts the swing
+  Swinging,      // isSwing: the exit swing and heading lock, until the next turn point
+};
+const char* SteeringStateName(SteeringState state);
+
 class CarControllTest : public engine::Component, public engine::SingleInstance<CarControllTest> {
   SKID_COMPONENT(CarControllTest)
  public:
@@ -65,6 +77,9 @@ class CarControllTest : public engine::Component, public engine::SingleInstance<
   float m_BaiDongFuDu = 0.1f;   // swing phase per physics step, radians
   float m_BaiZhengSuDu = 0.3f;  // heading-lock easing
 
+  // Derived from the flags, in the order the physics step tests them.
+  SteeringState State() const;
+
   // --- operations ---
   void Initialize();
   void CarForwardUpdate();
@@ -102,6 +117,7 @@ class CarControllTest : public engine::Component, public engine::SingleInstance<
   void CurveExitStay(engine::GameObject* exit);
   void TutorialStep();
   void PerfectTurn(engine::GameObject* gate);
+  void TurnPoint(engine::GameObject* point);
   void ScorePoint();
   void LevelUpPoint(engine::GameObject* point);
   void SetFrontWheels(float yaw);

@@ -44,80 +44,106 @@ ParticleSystem* BoostFlame() {
 
 void CarControllTest::OnTriggerEnter(Collider* other) {
   if (!other) return;
+  using Rule = void (*)(CarControllTest& car, GameObject* obj, Global* g);
+  // One row per tag, in the rules' order; any other tag ("LevelJudgePoint", "Road", "Wall")
+  // does nothing here. Rows run whether or not a run is in progress.
+  static const std::pair<const char*, Rule> kRules[] = {
+      {ObjTags::comboPoint1, [](CarControllTest& car, GameObject*, Global*) { car.isCombo1 = true; }},
+      {ObjTags::comboPoint2,
+       [](CarControllTest& car, GameObject* obj, Global*) {
+         if (!car.isShowGuidance && car.isCombo1) car.PerfectTurn(obj);
+       }},
+      {ObjTags::heartPoint,
+       [](CarControllTest& car, GameObject* obj, Global* g) {
+         g->Heart += 1;
+         Sound(SoundName::heart_PickUp);
+         car.SpawnHeartEffect(obj->transform()->position());
+         Destroy(obj);
+       }},
+      {ObjTags::swingPoint,
+       [](CarControllTest& car, GameObject* obj, Global* g) {
+         g->CurLevelHadPassTrackNums += 1;
+         car.swingPointObj = obj;
+         if (!car.isCombo2) {
+           g->Combo = 0;
+           car.isFeverModel = false;
+           CarTrackLink::Get().StopAllCurveScaleEffect();
+           if (RunningPanel* r = RunningPanel::Instance()) r->ChangeComboText();
+         }
+         car.isCombo1 = false;
+         car.isCombo2 = false;
+       }},
+      {ObjTags::turnPoint, [](CarControllTest& car, GameObject* obj, Global*) { car.TurnPoint(obj); }},
+      {ObjTags::scorePoint, [](CarControllTest& car, GameObject*, Global*) { car.ScorePoint(); }},
+      {ObjTags::straightPoint,
+       [](CarControllTest& car, GameObject*, Global* g) {
+         g->MoveSpeed = g->TargetMoveSpeed;
+         car.isGobackToRoad = false;
+       }},
+      {ObjTags::levelUpPoint, [](CarControllTest& car, GameObject* obj, Global*) { car.LevelUpPoint(obj); }},
+      {ObjTags::levelUpEffectClosePoint,
+       [](CarControllTest& car, GameObject*, Global* g) {
+         Debug::Log("加速效果关闭");
+         if (g->CurCarObj)
+           if (ParticleSystem* f = BoostFlame()) f->Stop();
+         Stop(car.jiaSuDuLeft);
+         Stop(car.jiaSuDuLeft1);
+         Stop(car.jiaSuDuRight);
+         Stop(car.jiaSuDuRight1);
+       }},
+      {ObjTags::speedReducePoint,
+       [](CarControllTest& car, GameObject*, Global* g) {
+         g->MoveSpeed = g->TargetMoveSpeed;
+         car.isGobackToRoad = false;
+         if (g->TrackDestoryNum != 0)
+           CarTrackLink::Get().TrackDestoryMethod(1);
+         else
+           Debug::Log("错误！！！销毁的路段数不可能为空的");
+         CarTrackLink::Get().StartTrackSpawnMethod();
+       }},
+      {ObjTags::diamond,
+       [](CarControllTest& car, GameObject* obj, Global*) {
+         Play(car.getDiamondJiasuParticle);
+         Destroy(obj);
+       }},
+      {ObjTags::checkPointEndPoint,
+       [](CarControllTest& car, GameObject*, Global* g) {
+         g->MoveSpeed = 0.0f;
+         g->IsPassLevel = true;
+         Sound(SoundName::levelUp_Level);
+         car.StartCoroutine(car.ShowCheckPointSettlement());
+         car.isTurning = false;
+         car.canTurn = false;
+         car.isSwing = false;
+       }},
+      {ObjTags::newBestPoint,
+       [](CarControllTest&, GameObject*, Global*) {
+         if (RunningPanel* r = RunningPanel::Instance()) r->OnShowNewBestScore();
+       }},
+  };
   GameObject* obj = other->gameObject();
+  for (const auto& [tag, rule] : kRules)
+    if (obj->tag == tag) {
+      rule(*this, obj, Global::Instance());
+      return;
+    }
+}
+
+void CarControllTest::TurnPoint(GameObject* obj) {
   Global* g = Global::Instance();
-  const std::string& tag = obj->tag;
-  if (tag == ObjTags::comboPoint1) {
-    isCombo1 = true;
-  } else if (tag == ObjTags::comboPoint2) {
-    if (!isShowGuidance && isCombo1) PerfectTurn(obj);
-  } else if (tag == ObjTags::heartPoint) {
-    g->Heart += 1;
-    Sound(SoundName::heart_PickUp);
-    SpawnHeartEffect(obj->transform()->position());
-    Destroy(obj);
-  } else if (tag == ObjTags::swingPoint) {
-    g->CurLevelHadPassTrackNums += 1;
-    swingPointObj = obj;
-    if (!isCombo2) {
-      g->Combo = 0;
-      isFeverModel = false;
-      CarTrackLink::Get().StopAllCurveScaleEffect();
-      if (RunningPanel* r = RunningPanel::Instance()) r->ChangeComboText();
-    }
-    isCombo1 = false;
-    isCombo2 = false;
-  } else if (tag == ObjTags::turnPoint) {
-    g->EndlessPassCurveNum += 1;
-    ++stats.curves;
-    Transform* piece = obj->transform()->parent();
-    if (!swingPointObj && piece) {
-      if (Transform* s = piece->Find(ObjTags::swingPoint)) swingPointObj = s->gameObject();
-    }
-    piaoyiSoundsNum = g->GetRandom(0, 9);
-    comboExplodeObj = Grandchild(piece, 1, 1);
-    if (PlayerPrefs::GetInt(PrefsTags::showGuidance_TapAndHolo) == 0) {
-      if (isTurning)
-        PlayerPrefs::SetInt(PrefsTags::showGuidance_TapAndHolo, 1);
-      else if (DiamondPanel* d = DiamondPanel::Instance())
-        d->OnSetTapAndHoloTextActive(true);
-    }
-  } else if (tag == ObjTags::scorePoint) {
-    ScorePoint();
-  } else if (tag == ObjTags::straightPoint) {
-    g->MoveSpeed = g->TargetMoveSpeed;
-    isGobackToRoad = false;
-  } else if (tag == ObjTags::levelUpPoint) {
-    LevelUpPoint(obj);
-  } else if (tag == ObjTags::levelUpEffectClosePoint) {
-    Debug::Log("加速效果关闭");
-    if (g->CurCarObj)
-      if (ParticleSystem* f = BoostFlame()) f->Stop();
-    Stop(jiaSuDuLeft);
-    Stop(jiaSuDuLeft1);
-    Stop(jiaSuDuRight);
-    Stop(jiaSuDuRight1);
-  } else if (tag == ObjTags::speedReducePoint) {
-    g->MoveSpeed = g->TargetMoveSpeed;
-    isGobackToRoad = false;
-    if (g->TrackDestoryNum != 0)
-      CarTrackLink::Get().TrackDestoryMethod(1);
-    else
-      Debug::Log("错误！！！销毁的路段数不可能为空的");
-    CarTrackLink::Get().StartTrackSpawnMethod();
-  } else if (tag == ObjTags::diamond) {
-    Play(getDiamondJiasuParticle);
-    Destroy(obj);
-  } else if (tag == ObjTags::checkPointEndPoint) {
-    g->MoveSpeed = 0.0f;
-    g->IsPassLevel = true;
-    Sound(SoundName::levelUp_Level);
-    StartCoroutine(ShowCheckPointSettlement());
-    isTurning = false;
-    canTurn = false;
-    isSwing = false;
-  } else if (tag == ObjTags::newBestPoint) {
-    if (RunningPanel* r = RunningPanel::Instance()) r->OnShowNewBestScore();
+  g->EndlessPassCurveNum += 1;
+  ++stats.curves;
+  Transform* piece = obj->transform()->parent();
+  if (!swingPointObj && piece) {
+    if (Transform* s = piece->Find(ObjTags::swingPoint)) swingPointObj = s->gameObject();
+  }
+  piaoyiSoundsNum = g->GetRandom(0, 9);
+  comboExplodeObj = Grandchild(piece, 1, 1);
+  if (PlayerPrefs::GetInt(PrefsTags::showGuidance_TapAndHolo) == 0) {
+    if (isTurning)
+      PlayerPrefs::SetInt(PrefsTags::showGuidance_TapAndHolo, 1);
+    else if (DiamondPanel* d = DiamondPanel::Instance())
+      d->OnSetTapAndHoloTextActive(true);
   }
 }
 

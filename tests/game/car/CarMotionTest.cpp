@@ -101,13 +101,13 @@ TEST_F(CarMotionTest, PivotComingAbeamArmsTheTurn) {
   auto off = [&](Vector3 at) { return math::Angle(Vector3(0, 0, 1), math::Normalize(Vector3(2.5f, 0, 1.0f) - at)); };
   Vector3 before = CarPos(), beforeThat = before;
   int steps = 0;
-  while (!ctl->canTurn && steps < 100) {
+  while (ctl->State() == SteeringState::Straight && steps < 100) {
     beforeThat = before;
     before = CarPos();
     Steps(1);
     ++steps;
   }
-  ASSERT_TRUE(ctl->canTurn);
+  ASSERT_EQ(ctl->State(), SteeringState::InCurve);  // not held: runs on past the pivot
   // Armed in the first step that began with the pivot 85 degrees or more off the heading.
   EXPECT_GE(off(before), 85.0f);
   EXPECT_LT(off(beforeThat), 85.0f);
@@ -137,20 +137,17 @@ TEST_P(CarExitTest, ExitRules) {
   ctl->isTurning = c.holding;
   ctl->turningAndSwing = c.turningAndSwingBefore;
   Steps(1);
-  EXPECT_EQ(ctl->isSwing, c.swings);
+  // Holding through the exit keeps circling; a release that does not swing waits for a new hold.
+  const SteeringState after = c.swings    ? SteeringState::Swinging
+                              : c.holding ? SteeringState::Drifting
+                                          : SteeringState::ExitReleased;
+  EXPECT_EQ(ctl->State(), after) << SteeringStateName(ctl->State());
   if (c.swings) {
     EXPECT_NEAR(ctl->outAngle, c.outAngle, 1e-3f);
     EXPECT_EQ(ctl->turnDire, TD::none);
     EXPECT_FALSE(ctl->curTurnPoint);
-    EXPECT_FALSE(ctl->turningAndSwing);
   } else {
     EXPECT_TRUE(ctl->curTurnPoint);
-    if (!c.holding) {
-      EXPECT_FALSE(ctl->canTurn);
-      EXPECT_TRUE(ctl->turningAndSwing);
-    } else {
-      EXPECT_TRUE(ctl->canTurn);  // holding through the exit keeps circling
-    }
   }
   EXPECT_NEAR(math::Yaw(GameObject::Find("CarDireObj")->transform()->rotation()), c.right ? 90.0f : 270.0f, 1e-3f);
 }
@@ -192,7 +189,36 @@ TEST_F(CarMotionTest, SwingKeepsTheFirstHeadingDiesInASecondThenLocksToTheRoad) 
   EXPECT_FLOAT_EQ(ctl->radius, 0.0f);  // after 50 steps: about one second
   Steps(100);
   EXPECT_NEAR(CarYaw(), 90.0f, 0.05f);  // locked on the road direction
-  EXPECT_TRUE(ctl->isSwing);             // the lock stays on until the next turn point
+  EXPECT_EQ(ctl->State(), SteeringState::Swinging);  // the lock stays on until the next turn point
+}
+
+// The steering state each combination of the flags amounts to, in the physics step's order.
+TEST_F(CarMotionTest, SteeringStateFollowsTheFlags) {
+  MakeCar();
+  struct Case {
+    bool canTurn, isTurning, turningAndSwing, isSwing, isGobackToRoad;
+    SteeringState state;
+  };
+  const Case cases[] = {
+      {false, false, false, false, false, SteeringState::Straight},
+      {false, true, false, false, false, SteeringState::Straight},  // held before a turn point
+      {true, false, false, false, false, SteeringState::InCurve},
+      {true, true, false, false, false, SteeringState::Drifting},
+      {true, true, false, true, false, SteeringState::Drifting},  // a new curve before the lock ended
+      {false, false, true, false, false, SteeringState::ExitReleased},
+      {false, false, false, true, false, SteeringState::Swinging},
+      {false, false, false, true, true, SteeringState::Swinging},
+      {false, false, false, false, true, SteeringState::PullingToLine},
+  };
+  for (const Case& c : cases) {
+    ctl->canTurn = c.canTurn;
+    ctl->isTurning = c.isTurning;
+    ctl->turningAndSwing = c.turningAndSwing;
+    ctl->isSwing = c.isSwing;
+    ctl->isGobackToRoad = c.isGobackToRoad;
+    EXPECT_EQ(ctl->State(), c.state) << SteeringStateName(c.state) << " expected, got "
+                                     << SteeringStateName(ctl->State());
+  }
 }
 
 TEST_F(CarMotionTest, ResetCarPosPutsTheCarAtTheOriginAndClearsTheRun) {

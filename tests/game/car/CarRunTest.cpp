@@ -28,8 +28,8 @@ class CarRunTest : public CarFixture {
 TEST_F(CarRunTest, HoldAtTheTurnPointAndReleaseInTheExitDrivesTheCurve) {
   Hold();  // held early: nothing happens before the turn point arms the turn
   int steps = 0;
-  while (!ctl->canTurn && ++steps < 200) Steps(1);
-  ASSERT_TRUE(ctl->canTurn);
+  while (ctl->State() == SteeringState::Straight && ++steps < 200) Steps(1);
+  ASSERT_EQ(ctl->State(), SteeringState::Drifting);
   EXPECT_NEAR(CarPos().x, 0.0f, 1e-4f);  // drove straight until then
   EXPECT_FALSE(ctl->skidTrailLeft);
   Steps(1);
@@ -49,8 +49,8 @@ TEST_F(CarRunTest, HoldAtTheTurnPointAndReleaseInTheExitDrivesTheCurve) {
   Release();
   Steps(1);
   steps = 0;
-  while (!ctl->isSwing && ++steps < 30) Steps(1);
-  EXPECT_TRUE(ctl->isSwing);
+  while (ctl->State() != SteeringState::Swinging && ++steps < 30) Steps(1);
+  EXPECT_EQ(ctl->State(), SteeringState::Swinging);
   EXPECT_LT(ctl->outAngle, 0.0f);  // right curve
   EXPECT_EQ(Global::Instance()->Score, 1);
   EXPECT_EQ(Global::Instance()->Combo, 1);
