@@ -10,6 +10,7 @@
 #include "engine/core/Debug.hpp"
 #include "engine/core/Files.hpp"
 #include "engine/platform/Application.hpp"
+#include "engine/platform/Settings.hpp"
 
 namespace engine {
 namespace {
@@ -113,7 +114,8 @@ void DeviceServices::ShareImage(const std::string& path, const std::string& text
 }
 
 void DeviceServices::SignIn(std::function<void(bool)> done) {
-  signedIn_ = signedIn_ || signInSucceeds;
+  // The setting lets a run try the failed sign-in a phone may see.
+  signedIn_ = signedIn_ || (signInSucceeds && !Settings::GetBool("signInFails", false));
   if (done) done(signedIn_);
 }
 

@@ -47,7 +47,8 @@ class DeviceServices {
   // The local board, best score first (ties: the earlier report first). Read from
   // "leaderboard.json" in the data folder.
   std::vector<LeaderboardEntry> LocalBoard(const std::string& boardId) const;
-  // Whether desktop sign-in succeeds (tests of the failure path set it false).
+  // Whether desktop sign-in succeeds (tests of the failure path set it false; so does the
+  // setting "signInFails").
   bool signInSucceeds = true;
 
   // What was asked for (tests, the run summary).
