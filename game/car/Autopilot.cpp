@@ -114,6 +114,7 @@ void Autopilot::Press(bool down) {
 }
 
 void Autopilot::NewCurve() {
+  ++plansDrawn;
   heldFor_ = 0.0f;
   slipLeft_ = 0.0f;
   slipped_ = false;
@@ -142,7 +143,12 @@ bool Autopilot::WantHold() {
     if (d->releaseNowShown) return false;
     if (d->tapAndHoloShown || d->keepHoloingShown) return true;
   }
-  if (!Global::Instance()->IsStartGame || !steering) return false;
+  const bool started = Global::Instance()->IsStartGame;
+  // Each start (a new run or a revive) is a new attempt: the next curve gets a fresh plan, even
+  // the one just crashed in.
+  if (started && !wasStarted_) curve_.Reset();
+  wasStarted_ = started;
+  if (!started || !steering) return false;
   GameObject* tp = car->curTurnPoint.Get();
   if (!tp || car->turnDire == TD::none) return false;
   if (curve_ != tp) {

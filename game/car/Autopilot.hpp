@@ -33,6 +33,7 @@ class Autopilot : public engine::Component {
 
   int runs = 0;
   int scoreOfEndedRuns = 0;
+  int plansDrawn = 0;  // curves planned so far, one plan per curve and attempt
   bool holding() const { return holding_; }
 
   // The home screen's start routine, for callers that start runs themselves.
@@ -62,6 +63,7 @@ class Autopilot : public engine::Component {
   engine::Vector2 tapAt_{0.0f};
   engine::Vector2 lastButtonAt_{-1.0f};
   engine::Ref<engine::GameObject> curve_;  // turn point of the curve being planned
+  bool wasStarted_ = false;                // the run was going at the last look
   // Per-curve plan of the weak driver.
   float holdAngle_ = 88.0f;
   float slipAfter_ = -1.0f;   // seconds of hold after which it lets go for a moment (-1: never)

@@ -79,3 +79,31 @@ TEST_F(AutopilotTest, CrashOffersTheReviveOnceThenTheResultThenANewRun) {
   EXPECT_EQ(ap->runs, 2);
   EXPECT_EQ(g->ContinueTime, 0);
 }
+
+// A revive is a fresh attempt: the weak driver draws a new plan for the curve it crashed in
+// instead of making the same mistake there again.
+TEST_F(AutopilotTest, WeakDriverTriesTheCurveAfreshAfterARevive) {
+  Autopilot* ap = Autopilot::Install(Autopilot::Skill::Weak, 5);
+  CarControllTest* car = CarControllTest::Instance();
+  int lastCrashes = 0, revisits = 0, replanned = 0;
+  Ref<GameObject> crashedIn;  // the curve of a crash that offered the revive
+  int plansAtCrash = 0;
+  for (int frame = 0; frame < 60 * 1800; ++frame) {
+    Engine::Get().Frame(1.0f / 60.0f);
+    if (crashedIn && Global::Instance()->IsStartGame && car->curTurnPoint.Get() == crashedIn.Get()) {
+      ++revisits;  // revived and back at that curve
+      if (ap->plansDrawn > plansAtCrash) ++replanned;
+      crashedIn.Reset();
+    }
+    if (car->stats.crashes == lastCrashes) continue;
+    lastCrashes = car->stats.crashes;
+    crashedIn.Reset();
+    if (Global::Instance()->ContinueTime != 0) continue;  // this crash ends the run
+    crashedIn = car->curTurnPoint.Get();
+    plansAtCrash = ap->plansDrawn;
+  }
+  std::printf("weak: back at the curve of a revived crash %d times, with a new plan %d times\n", revisits,
+              replanned);
+  ASSERT_GE(revisits, 3);
+  EXPECT_EQ(replanned, revisits);
+}
