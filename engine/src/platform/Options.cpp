@@ -51,6 +51,7 @@ const char* OptionsUsage() {
          "  --offline             act as if there were no network\n"
          "  --europe              act as a player in the consent region\n"
          "  --set KEY=VALUE       override a setting of Configure/settings.json (addresses, ...)\n"
+         "  --sdk DIR[:DIR]       start a JVM with the advert/analytics SDK's classes (off: no SDK)\n"
          "  --dev                 development keys: Y / N swap the music, 0-3 the track colour\n"
          "  --help                this text\n";
 }
@@ -84,6 +85,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
       o.offline = true;
     } else if (a == "--europe") {
       o.settings.emplace_back("isEurope", "1");
+    } else if (a == "--sdk") {
+      std::string v;
+      if (!need(v) || !NonEmptyPath(a, v, error)) return false;
+      o.settings.emplace_back("sdkClassPath", v);
     } else if (a == "--set") {
       std::string v;
       if (!need(v)) return false;

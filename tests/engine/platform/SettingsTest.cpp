@@ -63,9 +63,11 @@ TEST_F(SettingsTest, BrokenOrMissingFileLeavesTheDefaults) {
 TEST(SettingsOptions, SetAndEuropeFlags) {
   Options o;
   std::string error;
-  ASSERT_TRUE(ParseOptions({"--set", "timeServiceUrl=http://127.0.0.1:9/x?a=1", "--europe", "--set=t=2"}, o, error))
+  ASSERT_TRUE(ParseOptions({"--set", "timeServiceUrl=http://127.0.0.1:9/x?a=1", "--europe", "--set=t=2", "--sdk", "a:b"},
+                           o, error))
       << error;
-  ASSERT_EQ(o.settings.size(), 3u);
+  ASSERT_EQ(o.settings.size(), 4u);
+  EXPECT_EQ(o.settings[3], (std::pair<std::string, std::string>{"sdkClassPath", "a:b"}));
   EXPECT_EQ(o.settings[0], (std::pair<std::string, std::string>{"timeServiceUrl", "http://127.0.0.1:9/x?a=1"}));
   EXPECT_EQ(o.settings[1], (std::pair<std::string, std::string>{"isEurope", "1"}));
   EXPECT_EQ(o.settings[2], (std::pair<std::string, std::string>{"t", "2"}));
