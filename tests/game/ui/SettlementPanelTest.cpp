@@ -149,8 +149,16 @@ TEST_F(SettlementPanelTest, EveryPressAddsAHundredDiamonds) {
 TEST_F(SettlementPanelTest, FrameRateWindowAndRunCount) {
   ShowFPS* fps = ShowFPS::Instance();
   ASSERT_TRUE(fps);
+  fps->isShowFps = true;
   Play(2.1);  // past the two-second window
   EXPECT_NEAR(fps->m_FPS, 60.0f, 0.5f);
+  GameObject* label = Part(fps, "FPSLabel");
+  ASSERT_TRUE(label);
+  EXPECT_EQ(TextOf(fps, "FPSLabel").rfind("FPS: ", 0), 0u);
+  EXPECT_NEAR(std::stof(TextOf(fps, "FPSLabel").substr(5)), 60.0f, 0.5f);
+  fps->isShowFps = false;
+  Frame();
+  EXPECT_FALSE(label->activeSelf());
   // Frames with time stopped count, but add no time.
   fps->StartCountFps();
   Time::timeScale = 0.0f;
