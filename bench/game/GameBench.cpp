@@ -27,7 +27,7 @@
 #include "engine/ui/CanvasDraw.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UIComponents.hpp"
-#include "ui/level/CheckPointStart.hpp"
+#include "ui/level/CheckPointPanel.hpp"
 
 using namespace engine;
 
@@ -102,7 +102,7 @@ void CarStepOnFullLevel(benchmark::State& state) {
     state.SkipWithError("no Game scene");
     return;
   }
-  CheckPointStart* start = CheckPointStart::Install();
+  CheckPointPanel* start = CheckPointPanel::Instance();
   const int last = static_cast<int>(Global::Instance()->CheckPointClssList.size()) - 1;
   ap->startRun = [&] { start->OnExecuteStartGame(last); };
   CarControllTest* car = CarControllTest::Instance();

@@ -8,9 +8,9 @@
 #include "core/PrefsTags.hpp"
 #include "effects/ComboEffect.hpp"
 #include "effects/QiDianEffect.hpp"
-#include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/Text.hpp"
 #include "track/EffectTags.hpp"
+#include "ui/RunStartEffects.hpp"
 
 using namespace engine;
 
@@ -19,19 +19,6 @@ void Sound(const std::string& name) {
   if (AudioManager* a = AudioManager::Instance()) a->PlaySound(name);
 }
 
-// Particle system on child `i` of the car model's effects group (child 1).
-ParticleSystem* CarEffect(int i) {
-  GameObject* car = Global::Instance()->CurCarObj.Get();
-  if (!car || car->transform()->childCount() < 2) return nullptr;
-  Transform* fx = car->transform()->GetChild(1);
-  if (i >= fx->childCount()) return nullptr;
-  return fx->GetChild(i)->gameObject()->GetComponent<ParticleSystem>();
-}
-
-ParticleSystem* ChildSystem(Transform* t, int i) {
-  if (!t || i >= t->childCount()) return nullptr;
-  return t->GetChild(i)->gameObject()->GetComponent<ParticleSystem>();
-}
 }  // namespace
 
 void RunningPanel::Awake() {
@@ -100,12 +87,7 @@ void RunningPanel::OnShowLevelUp() {
 
 void RunningPanel::SpawnCountDownText(int num) {
   ++countDownsShown;
-  Debug::Log("countdown " + (num == 0 ? std::string("go") : std::to_string(num)));
-  if (GameObject* t = CarTrackLink::LoadModel(EffectTags::countDownText)) {
-    t->transform()->SetParent(transform(), false);
-    t->transform()->SetLocalPosition(Vector3(0.0f, 304.0f, 0.0f));
-    if (ui::Text* text = t->GetComponent<ui::Text>()) text->text = num == 0 ? "go" : std::to_string(num);
-  }
+  runStartEffects::SpawnCountDownText(transform(), num);
 }
 
 Routine RunningPanel::CountDown() {
@@ -134,25 +116,6 @@ Routine RunningPanel::CountDown() {
   CarRunningEffectShow();
 }
 
-void RunningPanel::CarStartEffectShow() {
-  if (!Global::Instance()->CurCarObj) return;
-  if (ParticleSystem* p = CarEffect(1)) p->Play();
-  if (ParticleSystem* p = CarEffect(2)) p->Play();
-  Sound(SoundName::car_PowerUp_CountDown321);
-}
-
-void RunningPanel::CarRunningEffectShow() {
-  GameObject* car = Global::Instance()->CurCarObj.Get();
-  if (!car) return;
-  if (ParticleSystem* p = CarEffect(3)) p->Play();
-  if (car->transform()->childCount() < 2 || car->transform()->GetChild(1)->childCount() < 3) return;
-  Transform* start = car->transform()->GetChild(1)->GetChild(2);
-  for (int i = 0; i < 2 && i < start->childCount(); ++i)
-    if (ParticleSystem* p = ChildSystem(start->GetChild(i), 0)) p->Stop();
-}
-
-void RunningPanel::StopAllEffectShow() {
-  if (!Global::Instance()->CurCarObj) return;
-  for (int i = 1; i <= 3; ++i)
-    if (ParticleSystem* p = CarEffect(i)) p->Stop();
-}
+void RunningPanel::CarStartEffectShow() { runStartEffects::CarStartEffectShow(); }
+void RunningPanel::CarRunningEffectShow() { runStartEffects::CarRunningEffectShow(); }
+void RunningPanel::StopAllEffectShow() { runStartEffects::StopAllEffectShow(); }

@@ -18,6 +18,7 @@
 #include "sdk/QIVAnalytics.hpp"
 #include "ui/endless/RunningPanel.hpp"
 #include "ui/endless/ShowFPS.hpp"
+#include "ui/level/CheckPointPanel.hpp"
 #include "ui/level/CheckPointPanels.hpp"
 
 using namespace engine;
@@ -114,8 +115,14 @@ void StartPanel::BackFromMenus() {
     panel->SendMessage(close, false);
     OnSetStartPanelActive(true);
   }
-  // The level list closes on back only while its close button is usable; it is not in the game
-  // yet, so there is nothing to close.
+  // The level list closes on back only while its close button is usable (not while a level it
+  // started is being laid).
+  if (!return_CheckPointPanel) return_CheckPointPanel = GameObject::Find("CheckPointPanel");
+  if (GameObject* panel = return_CheckPointPanel.Get(); panel && Child0Shown(panel))
+    if (CheckPointPanel* list = CheckPointPanel::Instance(); list && list->GetCloseBtnState()) {
+      list->OnSetCheckPointPanelActive(false);
+      OnSetStartPanelActive(true);
+    }
 }
 
 bool StartPanel::IsShown() const {
@@ -278,11 +285,10 @@ void StartPanel::OnStartGameBtnClick() {
   OpenLevelList();
 }
 
-// Level play starts from the level list.
+// Level play starts from the level list: a tile there starts the level.
 void StartPanel::OpenLevelList() {
-  // The level list is not in the game yet: the home screen stays up, its start button usable.
-  Debug::Log("StartPanel: the level list screen does not exist yet");
-  if (ui::Button* b = btn_startGame.Get()) b->interactable = true;
+  OnSetStartPanelActive(false);
+  if (CheckPointPanel* list = CheckPointPanel::Instance()) list->OnSetCheckPointPanelActive(true);
 }
 
 engine::ui::Button* StartPanel::startButton() const { return btn_startGame.Get(); }

@@ -10,8 +10,8 @@
 #include "ui/endless/RunningPanel.hpp"
 #include "ui/endless/SettlementPanel.hpp"
 #include "ui/level/CheckPointPanels.hpp"
-#include "ui/level/CheckPointStart.hpp"
 #include "engine/ui/Text.hpp"
+#include "ui/level/CheckPointPanel.hpp"
 
 using namespace engine;
 using namespace e2e;
@@ -135,7 +135,8 @@ TEST_F(GameSceneTest, EndlessRunFromTheStartThroughLevelsToTheResult) {
 }
 
 TEST_F(GameSceneTest, ShippedLevelFromItsStartToItsEndPoint) {
-  CheckPointStart* start = CheckPointStart::Install();
+  CheckPointPanel* start = CheckPointPanel::Instance();
+  ASSERT_TRUE(start);
   Autopilot* ap = Autopilot::Install(Autopilot::Skill::Good, seed);
   ap->autoRestart = false;
   Global* g = Global::Instance();
@@ -157,7 +158,7 @@ TEST_F(GameSceneTest, ShippedLevelFromItsStartToItsEndPoint) {
   ASSERT_TRUE(running);
   EXPECT_NEAR(SecondsUntil([&] { return running->isOpen; }, 2.0), 0.8 - 1.0 / 60.0, 0.02);
   EXPECT_EQ(start->clickTime, 0);
-  ExpectCountdown(WatchCountdown([&] { return start->countDownsShown; }, Time::time, 5.0));
+  ExpectCountdown(WatchCountdown([&] { return running->countDownsShown; }, Time::time, 5.0));
   EXPECT_FALSE(g->IsPassLevel);
 
   CheckPointSettlementPanel* result = CheckPointSettlementPanel::Instance();
@@ -178,7 +179,8 @@ TEST_F(GameSceneTest, ShippedLevelFromItsStartToItsEndPoint) {
 }
 
 TEST_F(GameSceneTest, LevelCrashOffersTheReviveAndTheRevivedCarFinishes) {
-  CheckPointStart* start = CheckPointStart::Install();
+  CheckPointPanel* start = CheckPointPanel::Instance();
+  ASSERT_TRUE(start);
   Autopilot* ap = Autopilot::Install(Autopilot::Skill::Good, seed);
   ap->steering = false;
   ap->startRun = [&] { start->OnExecuteStartGame(0); };

@@ -75,7 +75,7 @@ class RunWorld : public ::testing::Test {
     GameObject::Create("AudioManager")->AddComponent<AudioManager>();
     GameObject::Create("LoadData")->AddComponent<LoadData>(AssetRoot(), dataDir.string(), nullptr);
     for (const char* p : {"Prefab/Track3/TrackSpawn", "Prefab/Scene/CarDireObj", "Prefab/Scene/CarRig",
-                          "Prefab/Scene/RunScreens"}) {
+                          "Prefab/Scene/HeartParentObj", "Prefab/Scene/RunScreens"}) {
       auto prefab = Resources::Load<Prefab>(p);
       ASSERT_TRUE(prefab) << p << " missing below " << AssetRoot();
       Instantiate(prefab);

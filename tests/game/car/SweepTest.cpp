@@ -7,7 +7,7 @@
 #include "RunWorld.hpp"
 #include "data/CheckPointClass.hpp"
 #include "ui/level/CheckPointPanels.hpp"
-#include "ui/level/CheckPointStart.hpp"
+#include "ui/level/CheckPointPanel.hpp"
 
 using namespace engine;
 using namespace cartest;
@@ -25,7 +25,6 @@ class SweepWorld : public RunWorld {
   void SetUp() override {
     RunWorld::SetUp();
     if (HasFatalFailure()) return;
-    CheckPointStart::Install();
     // A player past the steering tutorial, so that every curve can be a perfect turn.
     PlayerPrefs::SetInt("showGuidance_TapAndHolo", 1);
     PlayerPrefs::SetInt("showGuidance_KeepHoloing", 1);
@@ -79,7 +78,7 @@ TEST_P(LevelSweep, GoodDriverFinishesEveryRecipeOfTheLevelWithoutTouchingAWall) 
     SCOPED_TRACE("level " + level.checkPointName() + " recipe " + std::to_string(recipe));
     level.SetTrackNums({recipe});
     CarControllTest::Instance()->ResetCarPos();
-    CheckPointStart::Instance()->OnExecuteStartGame(id);
+    CheckPointPanel::Instance()->OnExecuteStartGame(id);
     Drive d = PlayUntil([&] { return CheckPointSettlementPanel::Instance()->isOpen; }, 600.0);
     std::printf("level %s recipe %d: %s in %.1f s, curves %d perfect %d (%d/%d exits)\n",
                 level.checkPointName().c_str(), recipe, d.finished ? "finished" : "NOT finished", d.seconds,

@@ -1,48 +1,32 @@
-#include "ui/level/CheckPointStart.hpp"
-
+// The level list's two duties around a run: starting the level a tile asks for, and rating a
+// passed run.
 #include "audio/AudioManager.hpp"
 #include "audio/SoundName.hpp"
 #include "car/CarTrackLink.hpp"
 #include "core/Global.hpp"
 #include "data/CheckPointClass.hpp"
-#include "effects/QiDianEffect.hpp"
-#include "engine/ui/Text.hpp"
-#include "sdk/QIVADHelper.hpp"
-#include "sdk/QIVAnalytics.hpp"
+#include "engine/ui/Selectable.hpp"
 #include "track/EffectTags.hpp"
 #include "track/TrackSpawn.hpp"
+#include "ui/level/CheckPointItem.hpp"
 #include "ui/level/CheckPointPanel.hpp"
 #include "ui/level/CheckPointPanels.hpp"
+#include "ui/level/LevelAnalytics.hpp"
 
 using namespace engine;
 
-namespace {
-void Sound(const std::string& name) {
-  if (AudioManager* a = AudioManager::Instance()) a->PlaySound(name);
-}
-}  // namespace
-
-CheckPointStart* CheckPointStart::Install() {
-  if (CheckPointStart* s = Instance()) return s;
-  GameObject* host = GameObject::Create("CheckPointStart");
-  if (!GameObject::Find("HeartParentObj")) GameObject::Create("HeartParentObj");
-  // Without the level list the hearts of a level would outlive its track.
-  if (!CheckPointPanel::Instance()) host->AddComponent<CheckPointPanel>();
-  return host->AddComponent<CheckPointStart>();
-}
-
-void CheckPointStart::OnExecuteStartGame(int id) {
+void CheckPointPanel::OnExecuteStartGame(int id) {
   ++clickTime;
   if (clickTime > 1) {
     Debug::Log("不能重复点击关卡");
     return;
   }
-  Sound(SoundName::checkPoint_Start);
+  if (AudioManager* a = AudioManager::Instance()) a->PlaySound(SoundName::checkPoint_Start);
   _curId = id;
   StartCoroutine(ExecuteStartGame(id));
 }
 
-Routine CheckPointStart::ExecuteStartGame(int id) {
+Routine CheckPointPanel::ExecuteStartGame(int id) {
   Global* g = Global::Instance();
   if (id < 0 || id >= static_cast<int>(g->CheckPointClssList.size())) {
     Debug::Log("错误！！！关卡信息不可能为空！");
@@ -50,6 +34,7 @@ Routine CheckPointStart::ExecuteStartGame(int id) {
     co_return;
   }
   const CheckPointClass& level = *g->CheckPointClssList[id];
+  if (ui::Button* b = closeBtn.Get()) b->interactable = false;  // until the list is shown again
   g->CurLevelHadPassTrackNums = 0;
   TrackSpawn* track = TrackSpawn::Instance();
   if (track) track->TrackDestoryMethod(2);
@@ -60,6 +45,7 @@ Routine CheckPointStart::ExecuteStartGame(int id) {
   const int trackNum = level.TrackNums().empty() ? -1 : level.TrackNums()[k];
   g->CurHeartNum = level.totalHeartNum();
   if (track) track->CheckPointTrackSpawnMethod(trackNum);
+  // Drawn without repetition; a track with fewer slots than hearts gets one on every slot.
   for (int i = 0; i < g->CurHeartNum && !g->trackHeartPosList.empty(); ++i) {
     const int j = g->GetRandom(0, static_cast<int>(g->trackHeartPosList.size()));
     g->heartPosList.push_back(g->trackHeartPosList[j]);
@@ -79,41 +65,45 @@ Routine CheckPointStart::ExecuteStartGame(int id) {
   g->MoveSpeed = level.MoveSpeed();
   g->gameType = Global::GameType::CheckPointModel;
   co_await WaitForSeconds(0.8f);
+  OnSetCheckPointPanelActive(false);
   if (CheckPointRunningPanel* r = CheckPointRunningPanel::Instance()) r->OnSetCheckPointRunningPanelActive(true);
-  StartCoroutine(CountDown());
-  if (QIVADHelper::Instance()->IsEnvReady())
-    QIVAnalytics::Click("00009 Level Start Times", QIVAnalytics::EventType::logEventThenFlush);
+  levelAnalytics::SendText("00009 Level Start Times", g->CurCheckPointIdName);
   Debug::Log("打点00009:" + g->CurCheckPointIdName);
   g->Combo = 0;
   g->Heart = 0;
   clickTime = 0;
 }
 
-Routine CheckPointStart::CountDown() {
-  co_await WaitForSeconds(0.5f);
-  for (int n = 3; n >= 1; --n) {
-    ++countDownsShown;
-    Debug::Log("countdown " + std::to_string(n));
-    if (GameObject* t = CarTrackLink::LoadModel(EffectTags::countDownText)) {
-      if (CheckPointRunningPanel* r = CheckPointRunningPanel::Instance()) t->transform()->SetParent(r->transform(), false);
-      t->transform()->SetLocalPosition(Vector3(0.0f, 304.0f, 0.0f));
-      if (ui::Text* text = t->GetComponent<ui::Text>()) text->text = std::to_string(n);
-    }
-    Sound(SoundName::countDown_321);
-    // The start line's lights beat with the numbers, as in an endless run.
-    if (QiDianEffect* q = QiDianEffect::Instance()) {
-      if (n == 3) q->OnXiaoBaiEffectShow(0);
-      if (n == 2) q->OnDaBaiEffectShow(0);
-      if (n == 1) q->OnJiGuangEffectShowe(0);
-    }
-    co_await WaitForSeconds(1.0f);
+int CheckPointPanel::GetCurGetStarsNum() {
+  Global* g = Global::Instance();
+  if (_curId < 0 || _curId >= static_cast<int>(g->CheckPointClssList.size())) return 0;
+  CheckPointClass& level = *g->CheckPointClssList[_curId];
+  int stars = 0;
+  if (g->IsPassLevel)
+    ++stars;
+  else
+    Debug::Log("错误！！！调用该方法代表通关了");
+  if (g->CurMaxCombo >= level.comboNum()) ++stars;
+  if (g->Heart >= level.heartNum()) ++stars;
+  if (stars > level.hadStars()) {
+    level.SetHadStars(stars);
+    if (GameObject* o = TileOf(_curId))
+      if (auto* tile = o->GetComponent<CheckPointItem>()) tile->OnSetCheckPointItem(g->CheckPointClssList[_curId], _curId);
   }
-  StartCheckPointGame();
+  return stars;
 }
 
-void CheckPointStart::StartCheckPointGame() {
+int CheckPointPanel::GetCurAddDiamondNum() const {
   Global* g = Global::Instance();
-  g->IsPassLevel = false;
-  g->IsStartGame = true;
-  Sound(SoundName::countDown_Go);
+  if (_curId < 0 || _curId >= static_cast<int>(g->CheckPointClssList.size())) return 0;
+  return g->CheckPointClssList[_curId]->rewardDiamondNum();
+}
+
+void CheckPointPanel::HeartDestory() {
+  // The holder may come into the scene after the panel.
+  if (!heartParentObj) heartParentObj = GameObject::Find("HeartParentObj");
+  GameObject* holder = heartParentObj.Get();
+  if (!holder) return;
+  Transform* t = holder->transform();
+  for (int i = 0; i < t->childCount(); ++i) Destroy(t->GetChild(i)->gameObject());
 }
