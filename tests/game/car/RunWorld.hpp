@@ -70,6 +70,12 @@ class RunWorld : public ::testing::Test {
     g->gameType = Global::GameType::EndlessMode;
     g->piaoyiSoundsList.clear();
     g->SetRandomSeed(11);
+    // The level list comes from the shipped data or the data folder's save, not from a test before.
+    g->CheckPointClssList.clear();
+    g->IsStartCheckPoint2 = g->IsStartCheckPoint3 = g->IsStartCheckPoint4 = false;
+    g->IsCheckPointPanelActive = g->IsPassLevel = false;
+    g->Heart = 0;
+    BeforeLoad();
 
     GameObject::Create("GameManager")->AddComponent<GameManager>();
     GameObject::Create("AudioManager")->AddComponent<AudioManager>();
@@ -88,6 +94,9 @@ class RunWorld : public ::testing::Test {
     ASSERT_TRUE(TrackSpawn::Instance());
     CollectPanel::Instance()->SpawnSelectCar(Global::SpawnSelectCarPlace::CarObj);
   }
+  // Runs in the fresh data folder before the game's data are loaded: a test puts a player's
+  // preferences and save files in place here.
+  virtual void BeforeLoad() {}
   void TearDown() override {
     engine::Engine::Get().Shutdown();
     engine::RunSummary::ClearContributors();

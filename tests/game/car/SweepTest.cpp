@@ -2,12 +2,16 @@
 // finish each of them at the level's own speed without touching a wall. A level it cannot finish
 // is a fault of the data or of the pieces, not of this test.
 #include <cstdio>
+#include <fstream>
 #include <string>
 
-#include "RunWorld.hpp"
+#include <nlohmann/json.hpp>
+
+#include "game/ui/ScreensWorld.hpp"
 #include "data/CheckPointClass.hpp"
-#include "ui/level/CheckPointPanels.hpp"
+#include "ui/endless/StartPanel.hpp"
 #include "ui/level/CheckPointPanel.hpp"
+#include "ui/level/CheckPointPanels.hpp"
 
 using namespace engine;
 using namespace cartest;
@@ -20,10 +24,10 @@ struct Drive {
   double seconds = 0.0;
 };
 
-class SweepWorld : public RunWorld {
+class SweepWorld : public uitest::ScreensWorld {
  protected:
   void SetUp() override {
-    RunWorld::SetUp();
+    ScreensWorld::SetUp();
     if (HasFatalFailure()) return;
     // A player past the steering tutorial, so that every curve can be a perfect turn.
     PlayerPrefs::SetInt("showGuidance_TapAndHolo", 1);
@@ -35,7 +39,6 @@ class SweepWorld : public RunWorld {
     ap->startRun = [] {};  // each drive below starts its own run
     Frame();
   }
-  static void Frame() { Engine::Get().Frame(1.0f / 60.0f); }
   // Plays until `done` holds, the car crashes or `limit` seconds of game time have passed.
   template <class Done>
   Drive PlayUntil(Done done, double limit) {
@@ -62,34 +65,80 @@ class SweepWorld : public RunWorld {
   Autopilot* ap = nullptr;
 };
 
-class LevelSweep : public SweepWorld, public ::testing::WithParamInterface<int> {};
+// A player who has earned three stars on every level before level `GetParam()`: their save file
+// and star totals are in the data folder when the game starts, so the level opens by its stars.
+class LevelSweep : public SweepWorld, public ::testing::WithParamInterface<int> {
+ protected:
+  void BeforeLoad() override {
+    const int id = GetParam();
+    std::ifstream in(AssetRoot() + "/Configure/CheckPointJson.json");
+    nlohmann::ordered_json levels = nlohmann::ordered_json::parse(in, nullptr, false);
+    ASSERT_TRUE(levels.is_array());
+    int rankStars[5] = {0, 0, 0, 0, 0};
+    for (int i = 0; i < id && i < static_cast<int>(levels.size()); ++i) {
+      levels[i]["hadStars"] = 3;
+      levels[i]["status"] = 2;
+      levels[i]["isPass"] = true;
+      rankStars[levels[i]["rank"].get<int>()] += 3;
+    }
+    std::ofstream(dataDir / "CheckPointJson.json") << levels.dump(1);
+    PlayerPrefs::SetInt("isFirstTimeLoadCheckPointData", 1);
+    const int rank = id / 12 + 1;
+    for (int r = 1; r <= 4; ++r)
+      PlayerPrefs::SetInt("checkPointStars" + std::to_string(r), r == 1 || r <= rank ? rankStars[r] : -1);
+  }
+  // The tile of level `id` tapped on its rank's tab of the open list.
+  void TapLevelTile(int id) {
+    CheckPointPanel* list = CheckPointPanel::Instance();
+    ASSERT_TRUE(list->isOpen);
+    Tap(Part(list, ("SetActive/Rank" + std::to_string(id / 12 + 1) + "Toggle").c_str()));
+    Frame();  // the tab's tiles check their stars
+    ASSERT_EQ(Global::Instance()->CheckPointClssList[id]->status(), 2) << "level not open to this player";
+    Tap(list->checkPointGOList[id].Get());
+  }
+};
 class EndlessSweep : public SweepWorld, public ::testing::WithParamInterface<int> {};
 
 }  // namespace
 
-// Every recipe a level may draw, each from a fresh start as the level list starts it.
+// Every recipe a level may draw, each started by tapping the level's tile: the first from the
+// home screen in level mode, the next from the result's way back to the list.
 TEST_P(LevelSweep, GoodDriverFinishesEveryRecipeOfTheLevelWithoutTouchingAWall) {
   Global* g = Global::Instance();
   const int id = GetParam();
   ASSERT_LT(id, static_cast<int>(g->CheckPointClssList.size()));
   CheckPointClass& level = *g->CheckPointClssList[id];
+  CheckPointSettlementPanel* result = CheckPointSettlementPanel::Instance();
   const std::vector<int> recipes = level.TrackNums();
-  for (int recipe : recipes) {
-    SCOPED_TRACE("level " + level.checkPointName() + " recipe " + std::to_string(recipe));
-    level.SetTrackNums({recipe});
-    CarControllTest::Instance()->ResetCarPos();
-    CheckPointPanel::Instance()->OnExecuteStartGame(id);
-    Drive d = PlayUntil([&] { return CheckPointSettlementPanel::Instance()->isOpen; }, 600.0);
-    std::printf("level %s recipe %d: %s in %.1f s, curves %d perfect %d (%d/%d exits)\n",
-                level.checkPointName().c_str(), recipe, d.finished ? "finished" : "NOT finished", d.seconds,
-                d.curves, d.perfectTurns, g->CurLevelHadPassTrackNums, g->CurLevelTrackNums);
+  Play(0.4);  // the home screen's bars are in
+  StartPanel* home = StartPanel::Instance();
+  Tap(Part(home, "SetActive/BottomButton/GameTypeButton"));
+  Tap(Part(home, "SetActive/BottomButton/StartGameButton"));
+  Play(0.4);
+  int starsEarned = 0;
+  for (size_t k = 0; k < recipes.size(); ++k) {
+    SCOPED_TRACE("level " + level.checkPointName() + " recipe " + std::to_string(recipes[k]));
+    level.SetTrackNums({recipes[k]});
+    TapLevelTile(id);
+    if (HasFatalFailure()) break;
+    EXPECT_EQ(g->CurCheckPointIdName, level.checkPointName());
+    Drive d = PlayUntil([&] { return result->isOpen; }, 600.0);
+    std::printf("level %s recipe %d: %s in %.1f s, curves %d perfect %d (%d/%d exits), stars %d\n",
+                level.checkPointName().c_str(), recipes[k], d.finished ? "finished" : "NOT finished", d.seconds,
+                d.curves, d.perfectTurns, g->CurLevelHadPassTrackNums, g->CurLevelTrackNums, result->starsShown);
     EXPECT_EQ(d.crashes, 0);
     EXPECT_TRUE(d.finished);
     EXPECT_TRUE(g->IsPassLevel);
     EXPECT_EQ(g->CurLevelHadPassTrackNums, g->CurLevelTrackNums);
     EXPECT_EQ(d.perfectTurns, d.curves);
-    CheckPointSettlementPanel::Instance()->OnSetCheckPointSettlementPanelActive(false);
+    EXPECT_GE(result->starsShown, 1);
+    starsEarned = std::max(starsEarned, result->starsShown);
+    // Back to the list for the next recipe, once the result's buttons are up.
+    Play(1.5);
+    Tap(Part(result, "SetActive/PassCheckPoint/NextCheckPointButton"));
+    Play(0.4);
   }
+  EXPECT_EQ(level.hadStars(), starsEarned);
   level.SetTrackNums(recipes);
 }
 INSTANTIATE_TEST_SUITE_P(Shipped, LevelSweep, ::testing::Range(0, 48));
