@@ -148,8 +148,8 @@ TEST_F(ScreenTest, EveryTypeTheAssetsNameIsRegisteredOnce) {
   }
   EXPECT_GT(files, 10);
   EXPECT_TRUE(missing.empty()) << *missing.begin() << " is used by a prefab but registered nowhere";
-  // The level screens are registered although no shipped prefab holds them yet.
-  for (const char* t : {"CheckPointPanel", "CheckPointStart", "TrackEffect", "QiDianEffect"}) EXPECT_TRUE(r.Has(t)) << t;
+  for (const char* t : {"CheckPointPanel", "CheckPointItem", "PointerClickListener", "TrackEffect", "QiDianEffect"})
+    EXPECT_TRUE(r.Has(t)) << t;
 }
 
 class Twin : public Component {

@@ -6,6 +6,7 @@
 #include "sdk/QIVAnalytics.hpp"
 #include "ui/endless/RunningPanel.hpp"
 #include "ui/endless/StartPanel.hpp"
+#include "ui/level/CheckPointPanel.hpp"
 
 using namespace engine;
 using namespace uitest;
@@ -98,17 +99,16 @@ TEST_F(StartPanelTest, ModeSwitchChangesOnlyTheModeAndItsLabel) {
   EXPECT_TRUE(Part(RunningPanel::Instance(), "SetActive")->activeSelf());
 }
 
-TEST_F(StartPanelTest, LevelModeStartWaitsForTheLevelList) {
-  LogCapture log;
+TEST_F(StartPanelTest, LevelModeStartOpensTheLevelList) {
   Tap(Part(home(), "SetActive/BottomButton/GameTypeButton"));
   Global::Instance()->Score = 9;
   Tap(Part(home(), "SetActive/BottomButton/StartGameButton"));
   Play(1.0);
-  EXPECT_TRUE(log.Contains("the level list screen does not exist yet"));
   EXPECT_EQ(Global::Instance()->Score, 0);
   EXPECT_EQ(RunningPanel::Instance()->countDownsShown, 0);
-  EXPECT_TRUE(homeShown()->activeSelf());
-  EXPECT_TRUE(home()->startButton()->IsInteractable());
+  EXPECT_FALSE(homeShown()->activeSelf());
+  EXPECT_TRUE(CheckPointPanel::Instance()->isOpen);
+  EXPECT_TRUE(Global::Instance()->IsCheckPointPanelActive);
 }
 
 TEST_F(StartPanelTest, MenusThatAreNotBuiltSaySoAndLeaveTheHomeScreenUp) {
