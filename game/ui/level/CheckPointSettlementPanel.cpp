@@ -7,6 +7,7 @@
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 #include "ui/endless/DiamondPanel.hpp"
+#include "ui/endless/ShowFPS.hpp"
 #include "ui/endless/StartPanel.hpp"
 #include "ui/level/CheckPointPanel.hpp"
 #include "ui/level/CheckPointPanels.hpp"
@@ -107,6 +108,7 @@ void CheckPointSettlementPanel::OnSetCheckPointSettlementPanelActive(bool active
   if (settlementCamera)
     if (CollectPanel* c = CollectPanel::Instance()) c->SpawnSelectCar(Global::SpawnSelectCarPlace::SettlementCamera);
   if (AudioManager* a = AudioManager::Instance()) a->SwitchBGM(SoundName::BGM_Game, SoundName::BGM_UI);
+  if (ShowFPS* fps = ShowFPS::Instance()) fps->StopCountFps();
 }
 
 void CheckPointSettlementPanel::UpdateShow() {

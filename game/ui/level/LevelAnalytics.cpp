@@ -1,6 +1,5 @@
 #include "ui/level/LevelAnalytics.hpp"
 
-#include "engine/core/Debug.hpp"
 #include "sdk/QIVADHelper.hpp"
 #include "sdk/QIVAnalytics.hpp"
 
@@ -15,17 +14,12 @@ void Send(const std::string& eventName) {
   if (Ready()) QIVAnalytics::Click(eventName, kFlush);
 }
 
-// The outbox carries numbers only for now: the text goes to the log beside the event.
 void SendText(const std::string& eventName, const std::string& value) {
-  if (!Ready()) return;
-  QIVAnalytics::Click(eventName, kFlush);
-  engine::Debug::Log("analytics value: " + value);
+  if (Ready()) QIVAnalytics::ClickRecordString(eventName, value, kFlush);
 }
 
 void SendTextNumber(const std::string& eventName, const std::string& text, int number) {
-  if (!Ready()) return;
-  QIVAnalytics::ClickRecordInt(eventName, number, kFlush);
-  engine::Debug::Log("analytics value: " + text);
+  if (Ready()) QIVAnalytics::ClickRecordString(eventName, text, number, kFlush);
 }
 
 }  // namespace levelAnalytics

@@ -7,6 +7,8 @@
 #include "data/CheckPointClass.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Toggle.hpp"
+#include "sdk/QIVADHelper.hpp"
+#include "sdk/QIVAnalytics.hpp"
 #include "ui/endless/DiamondPanel.hpp"
 #include "ui/endless/StartPanel.hpp"
 #include "ui/level/CheckPointItem.hpp"
@@ -399,6 +401,38 @@ TEST_F(LevelScreensTest, FailedResultShowsTheDefeatMarkPaysNothingAndGoesHome) {
   Play(0.4);
   EXPECT_FALSE(result->isOpen);
   EXPECT_TRUE(StartPanel::Instance()->IsShown());
+}
+
+TEST_F(LevelScreensTest, ResultAnalyticsFollowTheVariantAndNeedTheSdk) {
+  struct Case {
+    bool ready, pass;
+    std::vector<std::string> events;
+  } cases[] = {
+      {true, true,
+       // The rating, combo and hearts go out while the pass is shown, the screen's own events after.
+       {"00014 Finish Level rating", "00015 Finish Level Combos", "00016 Finish Level Props",
+        "00005 UI Level Finish Show", "00011 Level GameOver Times"}},
+      {true, false, {"00006 UI Level Defeat Show"}},
+      {false, true, {}},
+      {false, false, {}},
+  };
+  Global* g = Global::Instance();
+  CheckPointSettlementPanel* result = CheckPointSettlementPanel::Instance();
+  list()->_curId = 0;
+  g->CurCheckPointIdName = "1-1";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.ready << " " << c.pass);
+    QIVADHelper::Instance()->SetEnvReady(c.ready);
+    QIVAnalytics::ClearSent();
+    g->IsPassLevel = c.pass;
+    result->OnSetCheckPointSettlementPanelActive(true);
+    std::vector<std::string> names;
+    for (const auto& e : QIVAnalytics::Sent()) names.push_back(e.name);
+    EXPECT_EQ(names, c.events);
+    result->OnSetCheckPointSettlementPanelActive(false);
+    Play(0.4);
+  }
+  QIVADHelper::Instance()->SetEnvReady(false);
 }
 
 }  // namespace
