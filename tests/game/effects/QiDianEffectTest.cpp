@@ -1,6 +1,9 @@
 // The start line during the countdown and on a scheme change, on the generator's own start piece.
 #include "effects/QiDianEffect.hpp"
 
+#include <array>
+#include <vector>
+
 #include "EffectsFixture.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/RenderSystem.hpp"
@@ -106,4 +109,33 @@ TEST_F(QiDianEffectTest, SmallLightsFlashFromTheSchemeColourToWhiteForAboutSixSe
   EXPECT_EQ(q->xiaobai->GetColor(), white);
   Seconds(1.0f);
   EXPECT_EQ(q->xiaobai->GetColor(), white);
+}
+
+// Every colour of the start line's and the schemes' tables, entry by entry, as the game's
+// palette gives them (0 to 255): the components' lists must hold exactly these.
+TEST_F(QiDianEffectTest, ColourListsHoldThePalette) {
+  using RGB = std::array<int, 3>;
+  const RGB white{255, 255, 255};
+  const struct {
+    const char* name;
+    const std::vector<engine::Color>& list;
+    std::vector<RGB> want;
+  } lists[] = {
+      {"dabaiColorList", q->dabaiColorList, {{5, 32, 53}, {0, 29, 4}, {73, 0, 29}, {58, 17, 0}, white}},
+      {"xiaobaiColorList", q->xiaobaiColorList, {{0, 74, 82}, {1, 56, 9}, {73, 0, 22}, {73, 14, 0}, white}},
+      {"languang_b_ColorList", q->languang_b_ColorList,
+       {{0, 24, 31}, {0, 192, 255}, {0, 31, 5}, {0, 255, 41}, {106, 0, 34}, {255, 0, 80}, {65, 21, 0}, {255, 80, 0}}},
+      {"languang_c_colorList", q->languang_c_colorList,
+       {{0, 66, 75}, {0, 255, 255}, {0, 80, 13}, {0, 255, 40}, {75, 0, 31}, {255, 0, 104}, {75, 23, 0}, {255, 76, 0}}},
+      {"baiguang_c_colorList", q->baiguang_c_colorList,
+       {{0, 54, 72}, {0, 192, 255}, {0, 65, 14}, {0, 255, 52}, {80, 0, 25}, {226, 82, 133}, {63, 21, 0}, {255, 85, 0}}},
+  };
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.name);
+    ASSERT_EQ(l.list.size(), l.want.size());
+    for (size_t i = 0; i < l.want.size(); ++i) {
+      const engine::Color want = engine::Color::From255(l.want[i][0], l.want[i][1], l.want[i][2]);
+      EXPECT_LT(Gap(V(l.list[i]), V(want)), 1e-6f) << "entry " << i;
+    }
+  }
 }

@@ -35,9 +35,17 @@ const struct Faded {
 TEST_F(TrackEffectTest, SharesTheTrackMaterialsAndStartsOnSchemeZeroWithoutTouchingTheBarrels) {
   EXPECT_EQ(TrackEffect::Instance(), effect);
   EXPECT_EQ(effect->curve90_TextureMat, RenderAssets::LoadMaterial("curve90_TextureMat"));
+  // The schemes' light and ground colours, as the palette gives them (0 to 255).
+  const int light[4][3] = {{13, 255, 246}, {0, 168, 40}, {173, 61, 255}, {219, 104, 1}};
+  const int plane[4][3] = {{12, 28, 32}, {12, 32, 28}, {24, 8, 36}, {32, 16, 12}};
   ASSERT_EQ(effect->languangColorList.size(), 4u);
-  EXPECT_EQ(effect->languangColorList[2], engine::Color::From255(173, 61, 255));
-  EXPECT_EQ(effect->planeColorList[3], engine::Color::From255(32, 16, 12));
+  ASSERT_EQ(effect->planeColorList.size(), 4u);
+  for (int id = 0; id < 4; ++id) {
+    EXPECT_LT(Gap(V(effect->languangColorList[id]), V(engine::Color::From255(light[id][0], light[id][1], light[id][2]))),
+              1e-6f) << id;
+    EXPECT_LT(Gap(V(effect->planeColorList[id]), V(engine::Color::From255(plane[id][0], plane[id][1], plane[id][2]))),
+              1e-6f) << id;
+  }
 
   auto barrels = RenderAssets::LoadMaterial("Tongzi_TextureMat");
   barrels->SetMainTexture(Look("Barrel", 2));
