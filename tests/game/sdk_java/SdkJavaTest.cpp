@@ -12,6 +12,7 @@
 #include "sdk/PLAnalysis.hpp"
 #include "sdk/QIVADHelper.hpp"
 #include "sdk/QIVADManager.hpp"
+#include "sdk/QIVADs.hpp"
 #include "sdk/QIVAnalytics.hpp"
 #include "sdk/QIVConfig.hpp"
 #include "sdk/QIVConst.hpp"
@@ -68,9 +69,12 @@ TEST_F(SdkJava, TheEnvironmentIsReadyWithTheStandInSdk) {
   ASSERT_TRUE(jv::VmRunning());
   EXPECT_TRUE(helper->IsEnvReady());
   EXPECT_TRUE(dynamic_cast<AndroidDeviceServices*>(&DeviceServices::Get()));
-  // The facade lives with the scene: a new scene makes a new facade and a new check.
+  // The facade lives with the scene: a new scene makes a new facade and a new check, which does
+  // not wait for (or depend on) the installation report, here one that cannot be sent.
   Engine::Get().Shutdown();
   Engine::Get().Init();
+  Settings::Override("analysisUrl", "http://127.0.0.1:1/analysis.php");
+  PLAnalysis::analysis_url.clear();
   QIVADHelper* again = QIVADHelper::Instance();
   EXPECT_TRUE(again->IsEnvReady());
   EXPECT_EQ(GameObject::Find("QIVAsyncHelper")->GetComponent<QIVADHelper>(), again);
@@ -156,6 +160,39 @@ TEST_F(SdkJava, CacheQueriesAskTheirUnitsInOrderAndStopAtTheFirstYes) {
             "RewardManager.isCachedRewardAd(M-GameV1-PropCollection-Reward-0003)\n"
             "InterstitialManager.isCachedInterstitialAd(M-GameV1-BreakThrough-Inter-0005)\n"
             "InterstitialManager.isCachedInterstitialAd(M-GameV1-GameFail-Inter-0004)");
+}
+
+TEST_F(SdkJava, FacadeAndWrapperOperationsReachTheirJavaMethods) {
+  LogCapture log;
+  helper->PreloadReward(QIVConst::reward_revive_unit_id);
+  helper->PreloadIntersitial(QIVConst::interstitial_level_unit_id);
+  helper->RefreshBanner();
+  helper->ShowBanner();
+  EXPECT_TRUE(helper->IsBannerShown());
+  helper->HideBanner();
+  EXPECT_FALSE(helper->IsBannerShown());
+  EXPECT_TRUE(log.Contains("Going to request Reward AD"));
+  EXPECT_TRUE(log.Contains("Going to request interstitial AD"));
+  EXPECT_EQ(JavaCalls(),
+            "RewardManager.preLoadAd(M-GameV1-RevivePage-Reward-0002)\n"
+            "InterstitialManager.preLoadAd(M-GameV1-BreakThrough-Inter-0005)\n"
+            "BannerAdManager.loadBannerAd()\nBannerAdManager.setBannerAdShow(true)\nBannerAdManager.isBannerAdShow()\n"
+            "BannerAdManager.setBannerAdShow(false)\nBannerAdManager.isBannerAdShow()");
+
+  Calls().CallStatic("clear");
+  auto ad = QIVADManager::getRewardAd(QIVConst::reward_breakThrFail_unit_id);
+  EXPECT_FALSE(ad->isExpired());
+  EXPECT_FALSE(ad->isShown());
+  EXPECT_TRUE(ad->isReady());
+  EXPECT_EQ(ad->getCustomEventType(), "REWARD_VIDEO");
+  ad->RegisterCallback({}, {}, {}, {});
+  ad->UnregisterCallback();
+  ad->destory();
+  const std::string u = "M-GameV1-BreakThrFail-Reward-0007";
+  EXPECT_EQ(JavaCalls(), "RewardManager.getRewardAd(" + u + ")\nRewardAd.isExpired(" + u + ")\nRewardAd.isShown(" + u +
+                             ")\nRewardAd.isReady(" + u + ")\nRewardAd.getCustomEventType(" + u +
+                             ")\nRewardAd.setAdEventListener(" + u + ", listener)\nRewardAd.setAdEventListener(" + u +
+                             ", null)\nRewardAd.destory(" + u + ")");
 }
 
 jv::Object LastRewardAd() {
