@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "audio/AudioManager.hpp"
-#include "car/CarTrackLink.hpp"
+#include "track/TrackHooks.hpp"
 #include "core/PrefsTags.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -256,7 +256,7 @@ void CarControllTest::OnTriggerStay(Collider* other) {
     canTurn = true;
     curTurnPoint = obj;
     turningAndSwing = false;
-    switch (CarTrackLink::Get().TurnDirOf(obj)) {
+    switch (TrackHooks::Get().TurnDirOf(obj)) {
       case TD::right:
         rotateSpeed = 1.0f;
         turnDire = TD::right;

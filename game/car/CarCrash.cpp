@@ -3,7 +3,7 @@
 #include "audio/AudioManager.hpp"
 #include "audio/SoundName.hpp"
 #include "car/CarControllTest.hpp"
-#include "car/CarTrackLink.hpp"
+#include "track/TrackHooks.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "track/ObjTags.hpp"
@@ -78,7 +78,7 @@ void CarControllTest::ContinueGame() {
 }
 
 void CarControllTest::ResetCarPos() {
-  CarTrackLink::Get().OnSetStartTrackActive(true);
+  TrackHooks::Get().OnSetStartTrackActive(true);
   if (Transform* car = Car()) {
     car->SetPosition(Vector3(0.0f));
     car->SetLocalEulerAngles(Vector3(0.0f));

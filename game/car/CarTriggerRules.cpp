@@ -3,13 +3,15 @@
 #include "audio/AudioManager.hpp"
 #include "audio/SoundName.hpp"
 #include "car/CarControllTest.hpp"
-#include "car/CarTrackLink.hpp"
 #include "core/PrefsTags.hpp"
 #include "effects/TrackEffect.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "track/EffectTags.hpp"
 #include "track/ObjTags.hpp"
+#include "track/PieceAnatomy.hpp"
+#include "track/ResMgr.hpp"
+#include "track/TrackHooks.hpp"
 #include "ui/endless/DiamondPanel.hpp"
 #include "ui/endless/RunningPanel.hpp"
 #include "ui/level/CheckPointPanels.hpp"
@@ -67,7 +69,7 @@ void CarControllTest::OnTriggerEnter(Collider* other) {
          if (!car.isCombo2) {
            g->Combo = 0;
            car.isFeverModel = false;
-           CarTrackLink::Get().StopAllCurveScaleEffect();
+           TrackHooks::Get().StopAllCurveScaleEffect();
            if (RunningPanel* r = RunningPanel::Instance()) r->ChangeComboText();
          }
          car.isCombo1 = false;
@@ -96,10 +98,10 @@ void CarControllTest::OnTriggerEnter(Collider* other) {
          g->MoveSpeed = g->TargetMoveSpeed;
          car.isGobackToRoad = false;
          if (g->TrackDestoryNum != 0)
-           CarTrackLink::Get().TrackDestoryMethod(1);
+           TrackHooks::Get().TrackDestoryMethod(1);
          else
            Debug::Log("错误！！！销毁的路段数不可能为空的");
-         CarTrackLink::Get().StartTrackSpawnMethod();
+         TrackHooks::Get().StartTrackSpawnMethod();
        }},
       {ObjTags::diamond,
        [](CarControllTest& car, GameObject* obj, Global*) {
@@ -138,7 +140,7 @@ void CarControllTest::TurnPoint(GameObject* obj) {
     if (Transform* s = piece->Find(ObjTags::swingPoint)) swingPointObj = s->gameObject();
   }
   piaoyiSoundsNum = g->GetRandom(0, 9);
-  comboExplodeObj = Grandchild(piece, 1, 1);
+  comboExplodeObj = Grandchild(piece, PieceAnatomy::curveBody, PieceAnatomy::bodyComboExplodePoint);
   if (PlayerPrefs::GetInt(PrefsTags::showGuidance_TapAndHolo) == 0) {
     if (isTurning)
       PlayerPrefs::SetInt(PrefsTags::showGuidance_TapAndHolo, 1);
@@ -156,7 +158,7 @@ void CarControllTest::PerfectTurn(GameObject* gate) {
     Sound(SoundName::combo_1to3);
   } else {
     // The turn that reaches three starts fever and is marked by the fever sound alone.
-    CarTrackLink::Get().CurveScaleEffect();
+    TrackHooks::Get().CurveScaleEffect();
     isFeverModel = true;
     ++stats.fevers;
   }
@@ -166,7 +168,8 @@ void CarControllTest::PerfectTurn(GameObject* gate) {
   if (RunningPanel* r = RunningPanel::Instance()) r->ChangeComboText();
   if (CheckPointRunningPanel* c = CheckPointRunningPanel::Instance()) c->ChangeComboText();
   if (TrackEffect* t = TrackEffect::Instance()) t->OnComboBreathEffect();
-  CarTrackLink::Get().OnChangeNumScale(Grandchild(gate->transform()->parent(), 1, 0));
+  TrackHooks::Get().OnChangeNumScale(
+      Grandchild(gate->transform()->parent(), PieceAnatomy::curveBody, PieceAnatomy::bodyNumPoint));
   VibrateHD::MediumVibrate();
   ComboExplodeEffectShow();
 }
@@ -212,7 +215,7 @@ void CarControllTest::LevelUpPoint(GameObject* point) {
 }
 
 void CarControllTest::SpawnHeartEffect(const Vector3& pos) {
-  if (GameObject* fx = CarTrackLink::LoadModel(EffectTags::heartEffect)) {
+  if (GameObject* fx = ResMgr::Instance()->LoadModel(EffectTags::heartEffect)) {
     fx->transform()->SetPosition(pos);
     Destroy(fx, 3.0f);
   }
@@ -221,7 +224,7 @@ void CarControllTest::SpawnHeartEffect(const Vector3& pos) {
 void CarControllTest::ComboExplodeEffectShow() {
   GameObject* anchor = comboExplodeObj.Get();
   if (!anchor) return;
-  GameObject* fx = CarTrackLink::LoadModel(EffectTags::comboExplode);
+  GameObject* fx = ResMgr::Instance()->LoadModel(EffectTags::comboExplode);
   if (!fx) return;
   fx->transform()->SetParent(anchor->transform(), false);
   fx->transform()->SetLocalPosition(Vector3(0.0f));

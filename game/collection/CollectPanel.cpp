@@ -1,11 +1,11 @@
 #include "collection/CollectPanel.hpp"
 
 #include "audio/AudioManager.hpp"
-#include "car/CarTrackLink.hpp"
 #include "core/PrefsTags.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "track/ObjTags.hpp"
+#include "track/ResMgr.hpp"
 
 using namespace engine;
 
@@ -70,7 +70,7 @@ void CollectPanel::SpawnSelectCar(Global::SpawnSelectCarPlace place) {
   if (list && index >= 0 && index < static_cast<int>(list->size())) {
     const CarData& data = *(*list)[index];
     colorId = data.ColorId();
-    car = CarTrackLink::LoadModel(std::string(CarClassFolder(type)) + data.CarName());
+    car = ResMgr::Instance()->LoadModel(std::string(CarClassFolder(type)) + data.CarName());
   }
   if (!car) {
     Debug::Log("错误！！！选择生成的车不可能为空");

@@ -10,10 +10,15 @@ ResMgr* ResMgr::Instance() {
 }
 
 engine::GameObject* ResMgr::LoadModel(const std::string& path) {
-  return SpawnModel(engine::Resources::Load<engine::Prefab>("Prefab/" + path));
+  engine::GameObject* obj = SpawnModel(engine::Resources::Load<engine::Prefab>("Prefab/" + path));
+  // Copies are marked the way the showroom and the car's place tell them from what they hold.
+  if (obj && obj->name.find("(Clone)") == std::string::npos) obj->name += "(Clone)";
+  return obj;
 }
 
-engine::GameObject* ResMgr::LoadModel_Track(const std::string& path) { return LoadModel("Track3/" + path); }
+engine::GameObject* ResMgr::LoadModel_Track(const std::string& path) {
+  return SpawnModel(engine::Resources::Load<engine::Prefab>("Prefab/Track3/" + path));
+}
 
 engine::GameObject* ResMgr::SpawnModel(const std::shared_ptr<const engine::Prefab>& go) {
   if (!go) return nullptr;

@@ -15,9 +15,10 @@ class ResMgr : public engine::Component, public engine::SingleInstance<ResMgr> {
   // Created on first use on an object "ResMgr" that survives scene reloads.
   static ResMgr* Instance();
 
-  // A new instance of "Prefab/" + path, placed as stored, without parent; nullptr when missing.
+  // A new instance of "Prefab/" + path named "<name>(Clone)", placed as stored, without parent;
+  // nullptr when missing.
   engine::GameObject* LoadModel(const std::string& path);
-  // The same below "Prefab/Track3/".
+  // A track piece from "Prefab/Track3/"; pieces keep their template's name, unmarked.
   engine::GameObject* LoadModel_Track(const std::string& path);
   // A new instance of a template; nullptr when there is none.
   engine::GameObject* SpawnModel(const std::shared_ptr<const engine::Prefab>& go);

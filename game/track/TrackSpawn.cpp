@@ -12,6 +12,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/core/Tween.hpp"
 #include "track/ObjTags.hpp"
+#include "track/PieceAnatomy.hpp"
 #include "track/ResMgr.hpp"
 #include "track/TrackNameTags.hpp"
 #include "ui/level/CheckPointPanel.hpp"
@@ -96,7 +97,9 @@ void TrackSpawn::Awake() {
 }
 
 void TrackSpawn::PlaceOn(GameObject* piece, GameObject* anchor) {
-  Transform* exit = anchor->transform()->childCount() > 0 ? anchor->transform()->GetChild(0) : anchor->transform();
+  Transform* exit = anchor->transform()->childCount() > PieceAnatomy::exitPoint
+                        ? anchor->transform()->GetChild(PieceAnatomy::exitPoint)
+                        : anchor->transform();
   piece->transform()->SetPositionAndRotation(exit->position(), engine::math::LookRotation(exit->forward()));
 }
 
@@ -200,8 +203,8 @@ void TrackSpawn::DoCurveTrackSpawnMethod(Global::TrackType tracktype, int straig
 
   // The sign hangs on the body's anchor and faces -z whatever the curve's heading, so every
   // number reads the same way.
-  if (GameObject* body = ChildObject(curve, 1)) {
-    if (GameObject* numPoint = ChildObject(body, 0)) {
+  if (GameObject* body = ChildObject(curve, PieceAnatomy::curveBody)) {
+    if (GameObject* numPoint = ChildObject(body, PieceAnatomy::bodyNumPoint)) {
       if (GameObject* sign = TrackNumSpawnMethod(g->TrackNum)) {
         sign->transform()->SetParent(numPoint->transform(), false);
         sign->transform()->SetLocalPosition(Vector3(0.0f));
@@ -215,8 +218,9 @@ void TrackSpawn::DoCurveTrackSpawnMethod(Global::TrackType tracktype, int straig
     if (best != 0 && g->TrackNum == best + 1) ShowNewBestMarker(curve);
   }
 
-  if (Transform* hearts = curve->transform()->Find(ObjTags::heartPoint))
-    for (int i = 0; i < hearts->childCount(); ++i) g->trackHeartPosList.push_back(hearts->GetChild(i)->position());
+  if (GameObject* hearts = ChildObject(curve, PieceAnatomy::curveHeartSlots))
+    for (int i = 0; i < hearts->transform()->childCount(); ++i)
+      g->trackHeartPosList.push_back(hearts->transform()->GetChild(i)->position());
 
   lastTransform = curve;
   TrackData entry;
@@ -226,7 +230,7 @@ void TrackSpawn::DoCurveTrackSpawnMethod(Global::TrackType tracktype, int straig
 }
 
 void TrackSpawn::ShowNewBestMarker(GameObject* curve) {
-  GameObject* marker = ChildObject(curve, 2);
+  GameObject* marker = ChildObject(curve, PieceAnatomy::curveNewBestMarker);
   if (!marker) return;
   if (auto* box = marker->GetComponent<engine::BoxCollider>()) box->SetEnabled(true);
   if (auto* sprite = marker->GetComponent<engine::SpriteRenderer>()) sprite->color = glm::vec4(1.0f, 1.0f, 1.0f, 1.0f);
@@ -271,12 +275,12 @@ engine::GameObject* TrackSpawn::TrackNumSpawnMethod(int num) {
   bool ok = num >= 0 && text.size() <= 4;
   for (size_t i = 0; ok && i < text.size(); ++i) {
     GameObject* d = ResMgr::Instance()->SpawnModel(templateAt(static_cast<size_t>(text[i] - '0')));
-    if (!d || d->transform()->childCount() < 2) {
+    if (!d || d->transform()->childCount() <= PieceAnatomy::digitNext) {
       if (d) engine::DestroyImmediate(d);
       ok = false;
       break;
     }
-    if (!digits.empty()) d->transform()->SetPosition(digits.back()->transform()->GetChild(1)->position());
+    if (!digits.empty()) d->transform()->SetPosition(digits.back()->transform()->GetChild(PieceAnatomy::digitNext)->position());
     digits.push_back(d);
   }
   if (!ok || digits.empty()) {
@@ -288,10 +292,10 @@ engine::GameObject* TrackSpawn::TrackNumSpawnMethod(int num) {
   // middle digits.
   Vector3 centre;
   switch (digits.size()) {
-    case 1: centre = digits[0]->transform()->GetChild(0)->position(); break;
-    case 2: centre = digits[0]->transform()->GetChild(1)->position(); break;
-    case 3: centre = digits[1]->transform()->GetChild(0)->position(); break;
-    default: centre = digits[2]->transform()->GetChild(1)->position(); break;
+    case 1: centre = digits[0]->transform()->GetChild(PieceAnatomy::digitCentre)->position(); break;
+    case 2: centre = digits[0]->transform()->GetChild(PieceAnatomy::digitNext)->position(); break;
+    case 3: centre = digits[1]->transform()->GetChild(PieceAnatomy::digitCentre)->position(); break;
+    default: centre = digits[2]->transform()->GetChild(PieceAnatomy::digitNext)->position(); break;
   }
   base->transform()->SetPosition(centre);
   for (GameObject* d : digits) d->transform()->SetParent(base->transform(), true);
@@ -327,7 +331,7 @@ void TrackSpawn::TrackDestoryMethod(int destoryType) {
 void TrackSpawn::CurveScaleEffect() {
   Debug::Log("trackQueue count: " + std::to_string(trackQueue.size()));
   for (const auto& e : trackQueue) {
-    GameObject* body = ChildObject(e.curveObj.Get(), 1);
+    GameObject* body = ChildObject(e.curveObj.Get(), PieceAnatomy::curveBody);
     if (!body) continue;
     body->transform()->SetLocalScale(Vector3(1.0f, 0.9f, 1.0f));
     engine::Tween::ScaleTo(body, engine::Tween::Args("y", 1.5f, "time", 0.5f, "easeType", "easeInOutSine",

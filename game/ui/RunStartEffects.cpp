@@ -2,11 +2,11 @@
 
 #include "audio/AudioManager.hpp"
 #include "audio/SoundName.hpp"
-#include "car/CarTrackLink.hpp"
 #include "core/Global.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/Text.hpp"
 #include "track/EffectTags.hpp"
+#include "track/ResMgr.hpp"
 
 using namespace engine;
 
@@ -53,7 +53,7 @@ void StopAllEffectShow() {
 
 void SpawnCountDownText(Transform* parent, int num) {
   Debug::Log("countdown " + (num == 0 ? std::string("go") : std::to_string(num)));
-  if (GameObject* t = CarTrackLink::LoadModel(EffectTags::countDownText)) {
+  if (GameObject* t = ResMgr::Instance()->LoadModel(EffectTags::countDownText)) {
     t->transform()->SetParent(parent, false);
     t->transform()->SetLocalPosition(Vector3(0.0f, 304.0f, 0.0f));
     if (ui::Text* text = t->GetComponent<ui::Text>()) text->text = num == 0 ? "go" : std::to_string(num);

@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
 #include "PiecePath.hpp"
+#include "track/PieceAnatomy.hpp"
 
 namespace trackgen {
 
@@ -198,7 +201,17 @@ J Diamond(const std::string& name, const glm::vec3& at) {
 
 // --------------------------------------------------------------- shared parts
 
-// Child 0 of every piece.
+// The game finds a piece's parts by the indices of PieceAnatomy: a piece laid out otherwise
+// stops the build here rather than misleading the game.
+void RequireChild(const J& piece, int index, const char* name) {
+  const J& children = piece["children"];
+  if (index < static_cast<int>(children.size()) && children[index].value("name", "") == name) return;
+  std::fprintf(stderr, "trackgen: %s: child %d must be \"%s\" (game/track/PieceAnatomy.hpp)\n",
+               piece.value("name", "?").c_str(), index, name);
+  std::exit(1);
+}
+
+// Child PieceAnatomy::exitPoint of every piece.
 J ExitPoint(const PiecePath& path) { return Node("ExitPoint", path.EndPoint(), path.EndYaw()); }
 
 struct Layout {
@@ -331,10 +344,11 @@ J CurvePiece(const std::string& name, float angle, TurnSide side, Form form) {
   const glm::vec3 pivot = PiecePath::Pivot(arcSec);
 
   J root = Node(name);
-  // 0: exit anchor.
+  // PieceAnatomy::exitPoint: exit anchor.
   AddChild(root, ExitPoint(path));
 
-  // 1: body, what pulses in fever mode: 0 sign anchor, 1 combo-burst anchor, then the looks.
+  // curveBody: what pulses in fever mode: the sign anchor (bodyNumPoint), the combo-burst anchor
+  // (bodyComboExplodePoint), then the looks.
   J body = Node("Body");
   AddChild(body, Node("NumPoint", pivot + glm::vec3(0.0f, kSignHeight, 0.0f)));
   AddChild(body, Node("ComboExplodePoint", path.Point(a0 + arcLen * 0.5f) + glm::vec3(0.0f, 0.3f, 0.0f)));
@@ -373,7 +387,7 @@ J CurvePiece(const std::string& name, float angle, TurnSide side, Form form) {
   }
   AddChild(root, body);
 
-  // 2: new-best marker near the exit: a disabled trigger and a flat sprite, invisible until the
+  // curveNewBestMarker: new-best marker near the exit: a disabled trigger and a flat sprite, invisible until the
   // generator switches both on. The sprite stands in its xy plane, so the object lies it flat.
   {
     const float s0 = a1 - Deg2Len(kNewBestWindowDegrees), s1 = a1 - kEndGap;
@@ -400,7 +414,7 @@ J CurvePiece(const std::string& name, float angle, TurnSide side, Form form) {
     AddChild(root, marker);
   }
 
-  // 3: heart slots on the line, spread over the arc.
+  // curveHeartSlots: heart slots on the line, spread over the arc.
   {
     J hearts = Node("HeartPoint");
     const int slots = angle < 135.0f ? 2 : angle < 225.0f ? 3 : 4;
@@ -411,7 +425,7 @@ J CurvePiece(const std::string& name, float angle, TurnSide side, Form form) {
     AddChild(root, hearts);
   }
 
-  // 4: turn point. Its position is the pivot the car circles; its volume covers the road from
+  // curveTurnPoint: turn point. Its position is the pivot the car circles; its volume covers the road from
   // where the pivot comes abeam.
   {
     J tp = Node("TurnPoint", pivot, arcSec.yaw, "TurnPoint");
@@ -422,12 +436,12 @@ J CurvePiece(const std::string& name, float angle, TurnSide side, Form form) {
     AddComponent(tp, BandTrigger(path, a0, a0 + kTurnPointLength, pivot, arcSec.yaw));
     AddChild(root, tp);
   }
-  // 5, 6: the two combo gates.
+  // curveComboGate1, curveComboGate2: the two combo gates.
   for (auto [tag, frac] : {std::pair{"ComboPoin1", kCombo1Fraction}, std::pair{"ComboPoint2", kCombo2Fraction}}) {
     float s = a0 + arcLen * frac;
     AddChild(root, Trigger(tag, path, s - kComboGateDepth * 0.5f, s + kComboGateDepth * 0.5f));
   }
-  // 7: swing point. Forward is the road direction after the curve; its position is where a
+  // curveSwingPoint: swing point. Forward is the road direction after the curve; its position is where a
   // revived car is put back.
   {
     const float exitYaw = path.Yaw(a1);
@@ -436,10 +450,22 @@ J CurvePiece(const std::string& name, float angle, TurnSide side, Form form) {
     AddComponent(sw, BandTrigger(path, a1 - Deg2Len(kSwingWindowDegrees), a1 - kEndGap, at, exitYaw, true, true));
     AddChild(root, sw);
   }
-  // 8: score point, after the release window has opened.
+  // curveScorePoint: score point, after the release window has opened.
   AddChild(root, Trigger("ScorePoint", path, a1 - Deg2Len(kScoreWindowStartDegrees), a1 - Deg2Len(kScoreWindowEndDegrees), !loop));
 
   AddColliders(root, l);
+  namespace A = PieceAnatomy;
+  RequireChild(root, A::exitPoint, "ExitPoint");
+  RequireChild(root, A::curveBody, "Body");
+  RequireChild(root, A::curveNewBestMarker, "NewBestPoint");
+  RequireChild(root, A::curveHeartSlots, "HeartPoint");
+  RequireChild(root, A::curveTurnPoint, "TurnPoint");
+  RequireChild(root, A::curveComboGate1, "ComboPoin1");
+  RequireChild(root, A::curveComboGate2, "ComboPoint2");
+  RequireChild(root, A::curveSwingPoint, "SwingPoint");
+  RequireChild(root, A::curveScorePoint, "ScorePoint");
+  RequireChild(root["children"][A::curveBody], A::bodyNumPoint, "NumPoint");
+  RequireChild(root["children"][A::curveBody], A::bodyComboExplodePoint, "ComboExplodePoint");
   return root;
 }
 
@@ -595,7 +621,7 @@ J StartLineLights() {
 // --------------------------------------------------------------- number signs, pick-ups
 
 // A digit stands turned half round so that a sign turned to face -z reads left to right for a
-// car coming down +z: child 0 its centre, child 1 where the next digit begins.
+// car coming down +z: digitCentre its centre, digitNext where the next digit begins.
 J Digit(int d) {
   char buf[8];
   std::snprintf(buf, sizeof buf, "%02d", d == 0 ? 10 : d);
@@ -611,6 +637,8 @@ J Digit(int d) {
   AddComponent(root, MeshRenderer(mesh, "numColorMat"));
   AddChild(root, Node("Centre", {kDigitWidth * 0.5f, kDigitHeight * 0.5f, 0.0f}));
   AddChild(root, Node("Next", {kDigitWidth + kDigitSpacing, 0.0f, 0.0f}));
+  RequireChild(root, PieceAnatomy::digitCentre, "Centre");
+  RequireChild(root, PieceAnatomy::digitNext, "Next");
   return root;
 }
 

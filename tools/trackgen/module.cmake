@@ -5,6 +5,8 @@ add_executable(trackgen
   ${CMAKE_SOURCE_DIR}/tools/trackgen/Pieces.cpp
   ${CMAKE_SOURCE_DIR}/tools/trackgen/Effects.cpp)
 target_link_libraries(trackgen PRIVATE engine_render nlohmann_json::nlohmann_json glm::glm)
+# The piece layout header is shared with the game.
+target_include_directories(trackgen PRIVATE ${CMAKE_SOURCE_DIR}/game)
 
 set(SKID_TRACKGEN_STAMP ${CMAKE_BINARY_DIR}/tools/trackgen/trackgen.stamp)
 add_custom_command(

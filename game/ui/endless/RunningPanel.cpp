@@ -3,13 +3,13 @@
 #include "audio/AudioManager.hpp"
 #include "audio/SoundName.hpp"
 #include "car/CameraFollowScript.hpp"
-#include "car/CarTrackLink.hpp"
 #include "core/Global.hpp"
 #include "core/PrefsTags.hpp"
 #include "effects/ComboEffect.hpp"
 #include "effects/QiDianEffect.hpp"
 #include "engine/ui/Text.hpp"
 #include "track/EffectTags.hpp"
+#include "track/ResMgr.hpp"
 #include "ui/RunStartEffects.hpp"
 
 using namespace engine;
@@ -63,7 +63,7 @@ void RunningPanel::ChangeScoreText() {
 
 void RunningPanel::ChangeComboText() {
   if (Global::Instance()->Combo <= 0) return;
-  if (GameObject* pop = CarTrackLink::LoadModel(EffectTags::combo)) {
+  if (GameObject* pop = ResMgr::Instance()->LoadModel(EffectTags::combo)) {
     pop->transform()->SetParent(transform(), false);
     pop->transform()->SetLocalPosition(Vector3(0.0f, -92.0f, 0.0f));
     if (ComboEffect* c = pop->GetComponent<ComboEffect>()) c->OnShowNumMethod(Global::Instance()->Combo);
@@ -71,7 +71,7 @@ void RunningPanel::ChangeComboText() {
 }
 
 void RunningPanel::OnShowNewBestScore() {
-  if (GameObject* b = CarTrackLink::LoadModel(EffectTags::NewBestScoreImage)) {
+  if (GameObject* b = ResMgr::Instance()->LoadModel(EffectTags::NewBestScoreImage)) {
     b->transform()->SetParent(transform(), false);
     b->transform()->SetLocalPosition(Vector3(0.0f, 594.0f, 0.0f));
   }
@@ -79,7 +79,7 @@ void RunningPanel::OnShowNewBestScore() {
 }
 
 void RunningPanel::OnShowLevelUp() {
-  if (GameObject* b = CarTrackLink::LoadModel(EffectTags::levelUp)) {
+  if (GameObject* b = ResMgr::Instance()->LoadModel(EffectTags::levelUp)) {
     b->transform()->SetParent(transform(), false);
     b->transform()->SetLocalPosition(Vector3(0.0f, 594.0f, 0.0f));
   }

@@ -3,7 +3,7 @@
 #include "audio/AudioManager.hpp"
 #include "audio/SoundName.hpp"
 #include "car/CarControllTest.hpp"
-#include "car/CarTrackLink.hpp"
+#include "track/TrackHooks.hpp"
 #include "collection/CollectPanel.hpp"
 #include "core/Global.hpp"
 #include "core/PrefsTags.hpp"
@@ -144,7 +144,7 @@ void SettlementPanel::AddDiamondBtnClick() {
 void SettlementPanel::RestartGameMethod() {
   if (AudioManager* a = AudioManager::Instance()) a->PlaySound(SoundName::normal_Btn);
   Debug::Log("normal41");
-  CarTrackLink::Get().TrackDestoryMethod(2);
+  TrackHooks::Get().TrackDestoryMethod(2);
   if (CarControllTest* car = CarControllTest::Instance()) car->ResetCarPos();
   OnSetSettlementPanelActive(false);
   if (StartPanel* home = StartPanel::Instance())

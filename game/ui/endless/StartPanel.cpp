@@ -4,7 +4,7 @@
 #include "audio/SoundName.hpp"
 #include "car/CameraFollowScript.hpp"
 #include "car/CarControllTest.hpp"
-#include "car/CarTrackLink.hpp"
+#include "track/TrackHooks.hpp"
 #include "core/Global.hpp"
 #include "core/PrefsTags.hpp"
 #include "effects/TrackEffect.hpp"
@@ -272,9 +272,9 @@ void StartPanel::OnStartGameBtnClick() {
       running->ChangeComboText();
     }
     g->CurMaxCombo = 0;
-    CarTrackLink::Get().TrackDestoryMethod(2);
+    TrackHooks::Get().TrackDestoryMethod(2);
     g->EndlessPassCurveNum = 0;
-    CarTrackLink::Get().StartTrackSpawnMethod();
+    TrackHooks::Get().StartTrackSpawnMethod();
     if (Ready()) QIVAnalytics::Click("00008 Eenless Start Times", kFlush);
     return;
   }

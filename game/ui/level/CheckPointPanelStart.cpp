@@ -2,11 +2,11 @@
 // passed run.
 #include "audio/AudioManager.hpp"
 #include "audio/SoundName.hpp"
-#include "car/CarTrackLink.hpp"
 #include "core/Global.hpp"
 #include "data/CheckPointClass.hpp"
 #include "engine/ui/Selectable.hpp"
 #include "track/EffectTags.hpp"
+#include "track/ResMgr.hpp"
 #include "track/TrackSpawn.hpp"
 #include "ui/level/CheckPointItem.hpp"
 #include "ui/level/CheckPointPanel.hpp"
@@ -53,7 +53,7 @@ Routine CheckPointPanel::ExecuteStartGame(int id) {
   }
   if (!heartParentObj) heartParentObj = GameObject::Find("HeartParentObj");
   for (const Vector3& p : g->heartPosList) {
-    GameObject* heart = CarTrackLink::LoadModel(EffectTags::nengliangkuai);
+    GameObject* heart = ResMgr::Instance()->LoadModel(EffectTags::nengliangkuai);
     if (!heart) {
       Debug::Log("错误！！！桃心的模型空了");
       continue;

@@ -1,13 +1,13 @@
 #include "audio/AudioManager.hpp"
 #include "audio/SoundName.hpp"
 #include "car/CameraFollowScript.hpp"
-#include "car/CarTrackLink.hpp"
 #include "core/Global.hpp"
 #include "effects/ComboEffect.hpp"
 #include "effects/QiDianEffect.hpp"
 #include "effects/TrackEffect.hpp"
 #include "engine/ui/Text.hpp"
 #include "track/EffectTags.hpp"
+#include "track/ResMgr.hpp"
 #include "ui/RunStartEffects.hpp"
 #include "ui/level/CheckPointPanels.hpp"
 
@@ -32,7 +32,7 @@ void CheckPointRunningPanel::OnSetCheckPointRunningPanelActive(bool active) {
 void CheckPointRunningPanel::ChangeComboText() {
   const int combo = Global::Instance()->Combo;
   if (combo <= 0) return;
-  if (GameObject* pop = CarTrackLink::LoadModel(EffectTags::combo)) {
+  if (GameObject* pop = ResMgr::Instance()->LoadModel(EffectTags::combo)) {
     pop->transform()->SetParent(transform(), false);
     pop->transform()->SetLocalPosition(Vector3(0.0f));
     if (ComboEffect* c = pop->GetComponent<ComboEffect>()) c->OnShowNumMethod(combo);

@@ -226,7 +226,7 @@ TEST_F(CarMotionTest, ResetCarPosPutsTheCarAtTheOriginAndClearsTheRun) {
   GameObject* burst = GameObject::Create("Burst");
   ctl->explodeParticle = burst->AddComponent<ParticleSystem>();
   bool startShown = false;
-  CarTrackLink::Get().onSetStartTrackActive = [&](bool a) { startShown = a; };
+  TrackHooks::Get().onSetStartTrackActive = [&](bool a) { startShown = a; };
   Global* g = Global::Instance();
   g->IsStartGame = true;
   g->CurLevelCurveNum = 9;

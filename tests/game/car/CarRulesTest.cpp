@@ -73,8 +73,8 @@ TEST_F(CarRulesTest, ReleasingBetweenTheGatesLosesThePerfectTurn) {
 
 TEST_F(CarRulesTest, ThirdPerfectTurnStartsFeverWithTheFeverSoundOnly) {
   int scaleEffects = 0, stops = 0;
-  CarTrackLink::Get().curveScaleEffect = [&] { ++scaleEffects; };
-  CarTrackLink::Get().stopAllCurveScaleEffect = [&] { ++stops; };
+  TrackHooks::Get().curveScaleEffect = [&] { ++scaleEffects; };
+  TrackHooks::Get().stopAllCurveScaleEffect = [&] { ++stops; };
   const std::string combo = "17_combo瞬间1Robotic Servo Notifcation", fever = "18_COMBO-Noir Blvd - OUTRO";
   const std::set<std::string> expected[] = {{combo}, {combo}, {fever}, {combo, fever}, {combo, fever}};
   for (int turn = 0; turn < 5; ++turn) {
@@ -157,8 +157,8 @@ TEST_F(CarRulesTest, LevelUpPaysBothDiamondKeysAndBoostsUntilTheNextStraightOrSl
   PlayerPrefs::SetInt("diamond", 10);
   PlayerPrefs::SetInt("cumulativeDiamond", 100);
   int destroyed = -1, laid = 0;
-  CarTrackLink::Get().trackDestoryMethod = [&](int t) { destroyed = t; };
-  CarTrackLink::Get().startTrackSpawnMethod = [&] { ++laid; };
+  TrackHooks::Get().trackDestoryMethod = [&](int t) { destroyed = t; };
+  TrackHooks::Get().startTrackSpawnMethod = [&] { ++laid; };
   GameObject* up = Trigger("LevelUpPoint", "LevelUpPoint", nullptr, Vector3(0, 0, 40), 0, Vector3(1));
   GameObject* straight = Trigger("StraightPoint", "StraightPoint", nullptr, Vector3(0, 0, 50), 0, Vector3(1));
   GameObject* reduce = Trigger("SpeedReducePoint", "SpeedReducePoint", nullptr, Vector3(0, 0, 60), 0, Vector3(1));

@@ -9,7 +9,7 @@
 
 #include "GameComponents.hpp"
 #include "car/CarControllTest.hpp"
-#include "car/CarTrackLink.hpp"
+#include "track/TrackHooks.hpp"
 #include "core/Global.hpp"
 #include "track/CurveTrackInfo.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -142,7 +142,7 @@ class CarFixture : public ::testing::Test {
   }
   void TearDown() override {
     Engine::Get().Shutdown();
-    CarTrackLink::Get() = CarTrackLink{};
+    TrackHooks::Get() = TrackHooks{};
     Time::timeScale = 1.0f;
     PlayerPrefs::Close();
   }

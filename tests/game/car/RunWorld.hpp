@@ -13,7 +13,7 @@
 #include "GameComponents.hpp"
 #include "engine/ui/UIComponents.hpp"
 #include "car/CarControllTest.hpp"
-#include "car/CarTrackLink.hpp"
+#include "track/TrackHooks.hpp"
 #include "collection/CollectPanel.hpp"
 #include "core/GameManager.hpp"
 #include "core/Global.hpp"
@@ -55,7 +55,7 @@ class RunWorld : public ::testing::Test {
     RegisterAudioComponents();
     ui::RegisterUIComponents();
     RegisterGameComponents();
-    CarTrackLink::Get() = CarTrackLink{};
+    TrackHooks::Get() = TrackHooks{};
     CarControllTest::skidTrailsDetachedParentLeft.Reset();
     CarControllTest::skidTrailsDetachedParentRight.Reset();
     Global* g = Global::Instance();

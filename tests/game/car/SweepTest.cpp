@@ -177,7 +177,7 @@ TEST_P(EndlessSweep, GoodDriverFinishesEveryRecipeOfTheLevelWithoutTouchingAWall
     EXPECT_TRUE(d.finished);
     EXPECT_EQ(g->CurLevelNum, (next + 1) % n);
     g->IsStartGame = false;
-    CarTrackLink::Get().TrackDestoryMethod(2);
+    TrackHooks::Get().TrackDestoryMethod(2);
   }
   g->LevelJsonDataList[i].trackNums = recipes;
 }

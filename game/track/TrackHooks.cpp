@@ -1,32 +1,31 @@
-#include "car/CarTrackLink.hpp"
+#include "track/TrackHooks.hpp"
 
 #include <set>
 
 #include "core/GameManager.hpp"
 #include "engine/core/Core.hpp"
 #include "track/CurveTrackInfo.hpp"
-#include "track/ResMgr.hpp"
 #include "track/TrackSpawn.hpp"
 
 namespace {
 void Missing(const char* what) {
   static std::set<std::string> told;
-  if (told.insert(what).second) engine::Debug::LogWarning(std::string("car: no hook for ") + what + " yet");
+  if (told.insert(what).second) engine::Debug::LogWarning(std::string("no ") + what + " in the scene: the call does nothing");
 }
 }  // namespace
 
-CarTrackLink& CarTrackLink::Get() {
-  static CarTrackLink link;
+TrackHooks& TrackHooks::Get() {
+  static TrackHooks link;
   return link;
 }
 
-Global::TurnDirection CarTrackLink::TurnDirOf(engine::GameObject* turnPoint) const {
+Global::TurnDirection TrackHooks::TurnDirOf(engine::GameObject* turnPoint) const {
   if (turnDirOf) return turnDirOf(turnPoint);
   auto* info = turnPoint ? turnPoint->GetComponent<CurveTrackInfo>() : nullptr;
   return info ? info->turnDir : Global::TurnDirection::none;
 }
 
-void CarTrackLink::CurveScaleEffect() const {
+void TrackHooks::CurveScaleEffect() const {
   if (curveScaleEffect)
     curveScaleEffect();
   else if (TrackSpawn* t = TrackSpawn::Instance())
@@ -34,7 +33,7 @@ void CarTrackLink::CurveScaleEffect() const {
   else
     Missing("TrackSpawn.CurveScaleEffect");
 }
-void CarTrackLink::StopAllCurveScaleEffect() const {
+void TrackHooks::StopAllCurveScaleEffect() const {
   if (stopAllCurveScaleEffect)
     stopAllCurveScaleEffect();
   else if (TrackSpawn* t = TrackSpawn::Instance())
@@ -42,7 +41,7 @@ void CarTrackLink::StopAllCurveScaleEffect() const {
   else
     Missing("TrackSpawn.StopAllCurveScaleEffect");
 }
-void CarTrackLink::TrackDestoryMethod(int destoryType) const {
+void TrackHooks::TrackDestoryMethod(int destoryType) const {
   if (trackDestoryMethod)
     trackDestoryMethod(destoryType);
   else if (TrackSpawn* t = TrackSpawn::Instance())
@@ -50,7 +49,7 @@ void CarTrackLink::TrackDestoryMethod(int destoryType) const {
   else
     Missing("TrackSpawn.TrackDestoryMethod");
 }
-void CarTrackLink::StartTrackSpawnMethod() const {
+void TrackHooks::StartTrackSpawnMethod() const {
   if (startTrackSpawnMethod)
     startTrackSpawnMethod();
   else if (TrackSpawn* t = TrackSpawn::Instance())
@@ -58,7 +57,7 @@ void CarTrackLink::StartTrackSpawnMethod() const {
   else
     Missing("TrackSpawn.StartTrackSpawnMethod");
 }
-void CarTrackLink::OnSetStartTrackActive(bool active) const {
+void TrackHooks::OnSetStartTrackActive(bool active) const {
   if (onSetStartTrackActive)
     onSetStartTrackActive(active);
   else if (TrackSpawn* t = TrackSpawn::Instance())
@@ -66,18 +65,11 @@ void CarTrackLink::OnSetStartTrackActive(bool active) const {
   else
     Missing("TrackSpawn.OnSetStartTrackActive");
 }
-void CarTrackLink::OnChangeNumScale(engine::GameObject* numSign) const {
+void TrackHooks::OnChangeNumScale(engine::GameObject* numSign) const {
   if (onChangeNumScale)
     onChangeNumScale(numSign);
   else if (GameManager* gm = GameManager::Instance())
     gm->OnChangeNumScale(numSign);
   else
     Missing("GameManager.OnChangeNumScale");
-}
-
-engine::GameObject* CarTrackLink::LoadModel(const std::string& path) {
-  engine::GameObject* obj = ResMgr::Instance()->LoadModel(path);
-  // Copies are marked the way the showroom and the car place look for them.
-  if (obj && obj->name.find("(Clone)") == std::string::npos) obj->name += "(Clone)";
-  return obj;
 }
