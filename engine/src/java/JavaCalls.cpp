@@ -555,6 +555,7 @@ std::string Object::ToString() const {
 const std::string& Object::ClassName() const {
   static const std::string none;
   if (IsNull()) return none;
+  std::lock_guard lock(s_->classMutex);
   if (!s_->classKnown) {
     if (JNIEnv* env = detail::Env()) {
       s_->className = ClassNameOf(env, s_->ref);

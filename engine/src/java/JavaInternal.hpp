@@ -2,6 +2,7 @@
 // Internal: the JNI side of the bridge.
 #include <jni.h>
 
+#include <mutex>
 #include <string>
 
 #include "engine/java/Java.hpp"
@@ -10,6 +11,7 @@ namespace engine::java {
 
 struct ObjectState {
   jobject ref = nullptr;  // a global reference
+  std::mutex classMutex;  // copies of one Object may be used on several threads
   std::string className;  // filled on first need
   bool classKnown = false;
   uint64_t proxyId = 0;   // a proxy's or runnable's handler, released with the last copy
