@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "RunGame.hpp"
+#include "Sanitizers.hpp"
 #include "core/Global.hpp"
 #include "data/DataJson.hpp"
 #include "data/GameSaves.hpp"
@@ -120,7 +121,8 @@ TEST(Kill, SavesSurviveAKillAtAnyMoment) {
   ASSERT_GT(levels, 0u);
 
   std::mt19937 rng(20261223);
-  constexpr int kKills = 300;
+  // Fewer under AddressSanitizer, where every start of the game takes a second or more.
+  constexpr int kKills = SKID_UNDER_ASAN ? 60 : 300;
   int duringWrite = 0, lastDiamond = -1;
   for (int k = 0; k < kKills; ++k) {
     SCOPED_TRACE("kill " + std::to_string(k));
@@ -186,7 +188,7 @@ TEST(Kill, TheGameKilledDuringItsStartLeavesAFolderThatStartsClean) {
   auto shipped = nlohmann::json::parse(Text(fs::path(kAssets) / "Configure" / "CarCollectJson.json"));
   shipped.erase(shipped.size() - 1);
   std::mt19937 rng(7);
-  constexpr int kKills = 60;
+  constexpr int kKills = SKID_UNDER_ASAN ? 15 : 60;
   int duringWrite = 0;
   for (int k = 0; k < kKills; ++k) {
     SCOPED_TRACE("kill " + std::to_string(k));

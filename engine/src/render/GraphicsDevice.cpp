@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <string>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
@@ -215,6 +218,35 @@ void ContextDestroyed() { ++gGeneration; }
 
 unsigned GlContextGeneration() { return gGeneration.load(); }
 
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SKID_PIN_GL_DRIVERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SKID_PIN_GL_DRIVERS 1
+#endif
+#endif
+
+// Under LeakSanitizer only: Mesa unloads its driver when the last display closes, and the few
+// blocks the driver still pointed to then (240 bytes with llvmpipe) look leaked, from a module
+// LeakSanitizer can no longer name, so no suppression can match them. Keeping the loaded drivers
+// loaded keeps those blocks reachable; a real leak of ours is still reported.
+void PinGlDrivers() {
+#ifdef SKID_PIN_GL_DRIVERS
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.find("_dri.so") != std::string::npos || name.find("libLLVM") != std::string::npos)
+          dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<GraphicsDevice> CreateGraphicsDevice(const DeviceOptions& options,
                                                      std::string* error) {
   switch (options.kind) {
@@ -222,11 +254,13 @@ std::unique_ptr<GraphicsDevice> CreateGraphicsDevice(const DeviceOptions& option
     case DeviceKind::Surfaceless: {
       auto d = std::make_unique<SurfacelessDevice>();
       if (!d->Open(options, error)) return nullptr;
+      PinGlDrivers();
       return d;
     }
     case DeviceKind::Window: {
       auto d = std::make_unique<WindowDevice>();
       if (!d->Open(options, error)) return nullptr;
+      PinGlDrivers();
       return d;
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "RunWorld.hpp"
+#include "Sanitizers.hpp"
 
 using namespace engine;
 using namespace cartest;
@@ -97,5 +98,13 @@ TEST_F(SoakTest, AnHourOfWeakPlayKeepsObjectsAndMemoryFlat) {
     (second ? rssSecond : rssFirst) = std::max(second ? rssSecond : rssFirst, s.rssKB);
   }
   EXPECT_LE(peakSecond, peakFirst + 40) << "live objects grow";
+  // AddressSanitizer holds freed blocks in its quarantine (256 MB by default) before reusing
+  // them, so resident memory climbs for most of an hour whatever the game does; there the
+  // live-object count above is the check that holds.
+#if !SKID_UNDER_ASAN
   EXPECT_LE(rssSecond, rssFirst + 2048) << "resident memory grows";
+#else
+  std::printf("resident memory not compared under AddressSanitizer (quarantine): %ld -> %ld kB\n", rssFirst,
+              rssSecond);
+#endif
 }

@@ -11,6 +11,11 @@ add_executable(game_soak_tests ${CMAKE_CURRENT_LIST_DIR}/SoakTest.cpp)
 target_link_libraries(game_soak_tests PRIVATE game engine_physics engine_render engine_audio
                       GTest::gtest GTest::gtest_main Threads::Threads)
 target_include_directories(game_soak_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+# Sanitized builds play the hour several times slower.
+set(soak_timeout 120)
+if(CMAKE_CXX_FLAGS MATCHES "sanitize=")
+  set(soak_timeout 1500)
+endif()
 gtest_discover_tests(game_soak_tests DISCOVERY_TIMEOUT 60
-  PROPERTIES LABELS soak TIMEOUT 120
+  PROPERTIES LABELS soak TIMEOUT ${soak_timeout}
              ENVIRONMENT "SKID_ASSETS=${SKID_ASSET_DIR};SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2")

@@ -29,11 +29,11 @@ TEST_F(EffectAssetsTest, EveryPathOfTheEffectTableLoads) {
   for (const char* path : paths) {
     SCOPED_TRACE(path);
     LogCapture log;
-    GameObject* o = ResMgr::Instance()->LoadModel(path);
+    Ref<GameObject> o = ResMgr::Instance()->LoadModel(path);
     ASSERT_TRUE(o);
     Frame();
     for (const LogLine& line : log.Lines()) ADD_FAILURE() << line.text;
-    DestroyImmediate(o);
+    if (o) DestroyImmediate(o.Get());  // some effects are gone after their first frame
   }
 }
 
