@@ -53,6 +53,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& o)
       startColor(o.startColor), randomRotation(o.randomRotation), rateOverTime(o.rateOverTime),
       bursts(o.bursts), maxParticles(o.maxParticles), gravity(o.gravity), drag(o.drag),
       shape(o.shape), shapeAngle(o.shapeAngle), shapeRadius(o.shapeRadius), worldSpace(o.worldSpace),
+      screenSpace(o.screenSpace),
       colorOverLifetime(o.colorOverLifetime), sizeOverLifetime(o.sizeOverLifetime),
       randomSeed(o.randomSeed), material_(o.material_), additive_(o.additive_) {}
 
@@ -199,11 +200,13 @@ Material* ParticleSystem::material() {
 }
 
 void ParticleSystem::CollectBillboards(std::vector<Billboard>& out) const {
-  const glm::mat4 world = worldSpace || !transform() ? glm::mat4(1.0f) : transform()->localToWorldMatrix();
+  // Screen-space particles stay in their own frame: the canvas places them.
+  const glm::mat4 world =
+      worldSpace || screenSpace || !transform() ? glm::mat4(1.0f) : transform()->localToWorldMatrix();
   for (const auto& p : particles_) {
     const float t = p.age / p.lifetime;
     Billboard b;
-    b.position = worldSpace ? p.position : glm::vec3(world * glm::vec4(p.position, 1.0f));
+    b.position = worldSpace || screenSpace ? p.position : glm::vec3(world * glm::vec4(p.position, 1.0f));
     const float s = p.size * Sample(sizeOverLifetime, t, 1.0f);
     b.size = {s, s};
     b.rotation = p.rotation;
@@ -250,7 +253,12 @@ void ParticleSystem::Load(const nlohmann::json& e, PrefabContext& ctx) {
     shapeRadius = it->value("radius", shapeRadius);
   }
   std::string space;
-  if (ctx.Read(e, "simulationSpace", space)) worldSpace = space != "local";
+  if (ctx.Read(e, "simulationSpace", space)) {
+    if (space != "world" && space != "local" && space != "screen")
+      ctx.Error("simulationSpace must be \"world\", \"local\" or \"screen\"");
+    worldSpace = space == "world";
+    screenSpace = space == "screen";
+  }
   if (auto it = e.find("colorOverLifetime"); it != e.end() && it->is_array()) {
     colorOverLifetime.clear();
     for (const auto& k : *it)

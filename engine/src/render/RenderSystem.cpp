@@ -202,7 +202,7 @@ void RenderSystem::DrawCamera(const Camera& cam, int width, int height) {
     }
   }
   for (ParticleSystem* p : particles_) {
-    if (p->particleCount() == 0 || !visible(p)) continue;
+    if (p->particleCount() == 0 || p->screenSpace || !visible(p)) continue;
     scratch_.clear();
     p->CollectBillboards(scratch_);
     r.DrawBillboards(scratch_.data(), scratch_.size(), *p->material());

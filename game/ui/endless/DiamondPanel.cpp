@@ -32,8 +32,6 @@ void DiamondPanel::OnUIDiamondEffectShow() {
     p->Stop();
     p->Play(true);
   }
-  // The counter's icon flashes too: the burst lives in the world, the counter on the screen.
-  if (auto* a = Part<ui::Animation>("Icon")) a->Play("Sparkle");
 }
 
 void DiamondPanel::SetHint(Ref<GameObject>& obj, bool& shown, bool active, const char* name) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Resources.hpp"
 #include "engine/render/GraphicsDevice.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/CanvasDraw.hpp"
 #include "engine/ui/Mask.hpp"
@@ -281,4 +282,43 @@ TEST_F(UIRenderTest, SampleScreenDrawsTextShapesAClippedListAndWidgets) {
   EXPECT_GT(At(img, Px(-420, rowY(2))).r, 200);  // orange stripe of row 2
   EXPECT_GT(At(img, Px(-420, -930 + 15)).g, 150);  // row 4 (cyan) just inside the bottom edge
   EXPECT_TRUE(Near(At(img, Px(-420, -930 - 15)), {4, 4, 10}, 4));  // and nothing just outside it
+}
+
+// A screen-space particle system on a UI object bursts where that object is on the screen, in
+// canvas units, whatever its transform says; the 3D pass leaves it alone.
+TEST_F(UIRenderTest, ScreenSpaceParticlesBurstAtTheirUIObject) {
+  auto* canvas = MakeCanvas();
+  Box(canvas, "Back", {0, 0}, {1080, 1920}, {0, 0, 0, 1});
+  GameObject* corner = MakeRect("Sparkle", canvas, {300, 700}, {80, 80});  // upper right
+  auto* ps = corner->AddComponent<ParticleSystem>();
+  ps->screenSpace = true;
+  ps->worldSpace = false;
+  ps->playOnAwake = false;
+  ps->looping = false;
+  ps->rateOverTime = 0.0f;
+  ps->bursts = {{0.0f, 40}};
+  ps->startLifetime = {1.0f, 1.0f};
+  ps->startSpeed = {60.0f, 120.0f};
+  ps->startSize = {20.0f, 30.0f};
+  ps->startColor = glm::vec4(1.0f);
+  ps->shape = ParticleSystem::Shape::Sphere;
+  ps->shapeRadius = 10.0f;
+  ps->material()->SetMainTexture(nullptr);
+  ps->Play();
+  ps->Simulate(0.25f);
+  ASSERT_GT(ps->particleCount(), 0u);
+  engine::Image img = Render();
+  EXPECT_TRUE(img.SavePng(Out("screen_particles.png")));
+  // Lit pixels: around the object's place (within the burst's reach), none anywhere else.
+  const Vector2 at = Px(300, 700);
+  int nearLit = 0, farLit = 0;
+  for (int y = 0; y < kH; y += 2)
+    for (int x = 0; x < kW; x += 2) {
+      const glm::u8vec4 p = img.At(x, kH - 1 - y);
+      if (p.r < 100) continue;
+      const float d = glm::length(glm::vec2(x, y) - glm::vec2(at.x, at.y));
+      (d < 60.0f ? nearLit : farLit) += 1;
+    }
+  EXPECT_GT(nearLit, 20);
+  EXPECT_EQ(farLit, 0);
 }

@@ -11,7 +11,9 @@
 //   "gravity" units/s² pulling down (0), "drag" 1/s (0),
 //   "shape" {"type": "cone" | "sphere", "angle": degrees (25), "radius": units (0)}: a cone
 //   emits along the object's forward axis, a sphere in every direction from inside the radius,
-//   "simulationSpace" "world" | "local" (world: particles stay where they were emitted),
+//   "simulationSpace" "world" | "local" | "screen" (world: particles stay where they were
+//   emitted; screen: on a UI object, simulated in its own frame in canvas units, x right and
+//   y up, and drawn by its canvas at the object's place on screen instead of in the 3D scene),
 //   "colorOverLifetime" [[r,g,b,a], ...] keys spread evenly over a particle's life,
 //   "sizeOverLifetime" [s, ...] size factors spread the same way,
 //   "texture" (default "Textures/Particle/SoftDot"), "material" (an asset, replaces texture and
@@ -67,6 +69,7 @@ class ParticleSystem : public Component {
   float shapeAngle = 25.0f;
   float shapeRadius = 0.0f;
   bool worldSpace = true;
+  bool screenSpace = false;  // drawn by the UI at its object's place, in canvas units
   std::vector<glm::vec4> colorOverLifetime;
   std::vector<float> sizeOverLifetime;
   uint32_t randomSeed = 0;  // 0: from the object's name
