@@ -200,6 +200,7 @@ void CheckPointItem::OnDiamondUnlockBtnClick() {
   PlayerPrefs::SetInt(PrefsTags::diamond, diamonds - level.unlockCost());
   if (DiamondPanel* d = DiamondPanel::Instance()) d->ChangeDiamondText();
   if (CheckPointPanel* p = CheckPointPanel::Instance()) p->OnUnlockNextCheckPoint(_id + 1);
+  SaveBoughtLevel();
 }
 
 void CheckPointItem::OnAdvUnlockBtnClick() {
@@ -218,4 +219,11 @@ void CheckPointItem::OnAdvUnlockBtnClick() {
     level.SetStatus(2);
     if (CheckPointPanel* p = CheckPointPanel::Instance()) p->OnUnlockNextCheckPoint(_id + 1);
   }
+  SaveBoughtLevel();
+}
+
+void CheckPointItem::SaveBoughtLevel() {
+  // The diamonds spent are stored at once; a level paid for must not wait for the list to close,
+  // or leaving the game on the list would keep the price and lose the level.
+  if (AudioManager* a = AudioManager::Instance()) a->SaveCheckPointJsonData();
 }

@@ -44,5 +44,6 @@ class CheckPointItem : public engine::Component {
   void OnAdvUnlockBtnClick();
 
  private:
+  void SaveBoughtLevel();
   bool initialized_ = false;
 };

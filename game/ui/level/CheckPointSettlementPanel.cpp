@@ -44,6 +44,9 @@ void CheckPointSettlementPanel::Load(const nlohmann::json& entry, PrefabContext&
 
 void CheckPointSettlementPanel::Awake() {
   Screen::Awake();
+  // Looked up before any result screen's first frame switches the camera off, which hides it from
+  // a search by tag.
+  if (!settlementCamera) settlementCamera = GameObject::FindWithTag("SettlementCamera");
   RegisterMessage("TryTextUpdate", [this](const std::any& v) {
     if (auto* f = std::any_cast<float>(&v)) TryTextUpdate(*f);
   });
@@ -72,7 +75,6 @@ void CheckPointSettlementPanel::Start() {
     if (ui::Button* button = b->Get()) button->onClick.AddListener([this] { OnHomePageBtnClick(); });
   for (auto* b : {&nextCheckPointBtn, &notPassNextCheckPointBtn})
     if (ui::Button* button = b->Get()) button->onClick.AddListener([this] { OnNextCheckPointBtnClick(); });
-  if (!settlementCamera) settlementCamera = GameObject::FindWithTag("SettlementCamera");
   OnSetCheckPointSettlementPanelActive(false);
 }
 

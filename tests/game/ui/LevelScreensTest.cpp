@@ -115,8 +115,11 @@ TEST_F(LevelScreensTest, DiamondUnlockNeedsTheFullPriceAndLeavesTheRest) {
     OpenList();
     ASSERT_EQ(Look(1), 1);
     LogCapture log;
+    std::filesystem::remove(dataDir / "CheckPointJson.json");
     Tap(TilePart(1, "UnlockStatus/DiamondUnlockButton"));
     EXPECT_EQ(Level(1).status() == 2, c.unlocks);
+    // A level paid for is saved at once, with the list still open.
+    EXPECT_EQ(std::filesystem::exists(dataDir / "CheckPointJson.json"), c.unlocks);
     EXPECT_EQ(Look(1), c.unlocks ? 2 : 1);
     EXPECT_EQ(PlayerPrefs::GetInt("diamond"), c.left);
     EXPECT_EQ(log.Contains("钻石不够"), !c.unlocks);
