@@ -406,6 +406,34 @@ TEST_F(LevelScreensTest, FailedResultShowsTheDefeatMarkPaysNothingAndGoesHome) {
   EXPECT_TRUE(StartPanel::Instance()->IsShown());
 }
 
+TEST_F(LevelScreensTest, BackKeyClosesTheListOnlyWhileItsCloseButtonIsUsable) {
+  auto back = [] {
+    Input::InjectKey(KeyCode::Escape, true);
+    Frame();
+    Input::InjectKey(KeyCode::Escape, false);
+    Frame();
+  };
+  StartPanel* home = StartPanel::Instance();
+  Play(0.4);
+  Tap(Part(home, "SetActive/BottomButton/GameTypeButton"));
+  Tap(Part(home, "SetActive/BottomButton/StartGameButton"));
+  Play(0.5);
+  ASSERT_TRUE(list()->isOpen);
+  back();
+  Play(0.5);
+  EXPECT_FALSE(list()->isOpen);
+  EXPECT_TRUE(home->IsShown());
+  EXPECT_FALSE(Part(home, "SetActive/QuitGameBoard")->activeSelf());
+  // While a tapped level is being laid the close button is off, and so is the back key.
+  Tap(Part(home, "SetActive/BottomButton/StartGameButton"));
+  Play(0.5);
+  Tap(Tile(0));
+  back();
+  EXPECT_TRUE(list()->isOpen);
+  Play(1.0);
+  EXPECT_TRUE(CheckPointRunningPanel::Instance()->isOpen);
+}
+
 TEST_F(LevelScreensTest, ResultAnalyticsFollowTheVariantAndNeedTheSdk) {
   struct Case {
     bool ready, pass;
