@@ -1,6 +1,12 @@
 #include "GameComponents.hpp"
 
 #include "core/Global.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Prefab.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/render/RenderSystem.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/UIComponents.hpp"
 
 void RegisterGameComponents() {
   RegisterCoreComponents();
@@ -16,6 +22,16 @@ void RegisterGameComponents() {
   RegisterSdkComponents();
   RegisterSigninComponents();
   RegisterSettingsComponents();
+}
+
+bool SetupGameComponents() {
+  engine::RegisterRenderComponents();
+  engine::RegisterAudioComponents();
+  engine::RegisterPhysicsComponents();
+  engine::ui::RegisterUIComponents();
+  engine::ui::EventSystem::Install();
+  RegisterGameComponents();
+  return engine::ComponentRegistry::Get().Conflicts().empty();
 }
 
 void ApplyGameOptions(std::optional<unsigned> seed) {

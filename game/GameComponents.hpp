@@ -20,4 +20,9 @@ void RegisterSettingsComponents();        // settings/
 
 // All of the above; the engine's own types are registered by the engine's functions.
 void RegisterGameComponents();
+
+// The one set-up of types the app, the tests and the benchmarks share: the engine's component
+// types, the UI's event system and the game's types. False when a name was registered twice (the
+// line is logged, and the app refuses to start).
+bool SetupGameComponents();
 void ApplyGameOptions(std::optional<unsigned> seed);

@@ -28,6 +28,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UIComponents.hpp"
 #include "ui/level/CheckPointPanel.hpp"
+#include "core/GlobalReset.hpp"
 
 using namespace engine;
 
@@ -41,12 +42,7 @@ Autopilot* BootGame(unsigned seed) {
     Resources::SetRoot(env ? env : "assets");
     RenderAssets::SetRoot(Resources::Root());
     Application::SetPlatform(RuntimePlatform::Headless);
-    RegisterRenderComponents();
-    RegisterAudioComponents();
-    RegisterPhysicsComponents();
-    ui::RegisterUIComponents();
-    ui::EventSystem::Install();
-    RegisterGameComponents();
+    SetupGameComponents();
     RenderSystem::Get().AddOverlay([](Renderer& r, int w, int h) { ui::DrawCanvases(&r, w, h); });
     SceneManager::SetBuilder([](Scene& scene, const std::string& name) { return LoadSceneFile(scene, name); });
     return true;
@@ -59,10 +55,8 @@ Autopilot* BootGame(unsigned seed) {
   PlayerPrefs::SetInt("showGuidance_TapAndHolo", 1);
   PlayerPrefs::SetInt("showGuidance_KeepHoloing", 1);
   Engine::Get().Init();
+  ResetGlobalForTests();
   ApplyGameOptions(seed);
-  Global* g = Global::Instance();
-  g->IsStartGame = g->IsPassLevel = g->IsStartTrackSplicing = false;
-  g->CurLevelNum = g->TrackDestoryNum = g->ContinueTime = 0;
   if (!Engine::Get().LoadSceneNow("Game")) return nullptr;
   return Autopilot::Install(Autopilot::Skill::Good, seed);
 }

@@ -114,9 +114,10 @@ class Global {
   int ThisRoundFPS = 0;
 
   Global(const Global&) = delete;
-  Global& operator=(const Global&) = delete;
 
  private:
+  friend void ResetGlobalForTests();
   Global();
+  Global& operator=(const Global&) = default;  // only for the reset of tests
   std::mt19937_64 random_;
 };

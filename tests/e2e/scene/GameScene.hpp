@@ -23,6 +23,7 @@
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UIComponents.hpp"
+#include "core/GlobalReset.hpp"
 
 namespace e2e {
 
@@ -43,21 +44,10 @@ class GameScene : public ::testing::Test {
     Engine::Get().Init();
     Time::timeScale = 1.0f;
     Input::Reset();
-    RegisterRenderComponents();
-    RegisterAudioComponents();
-    RegisterPhysicsComponents();
-    ui::RegisterUIComponents();
-    ui::EventSystem::Install();
-    RegisterGameComponents();
-    ApplyGameOptions(seed);
+    ASSERT_TRUE(SetupGameComponents());
     // The game state outlives a scene; a fresh app starts with none of a previous run's.
-    Global* g = Global::Instance();
-    g->IsStartGame = g->IsPassLevel = g->IsStartTrackSplicing = false;
-    g->Score = g->Combo = g->CurMaxCombo = g->EndlessPassCurveNum = g->ContinueTime = g->Heart = 0;
-    g->CurLevelNum = g->TrackDestoryNum = g->CurLevelHadPassTrackNums = 0;
-    g->CurLevelCurveNum = -1;
-    g->gameType = Global::GameType::EndlessMode;
-    g->piaoyiSoundsList.clear();
+    ResetGlobalForTests();
+    ApplyGameOptions(seed);
     // No test asks the world's time service: unless a test says otherwise, nothing answers.
     Settings::Reset();
     Settings::Override("timeServiceHost", "http://127.0.0.1:1");

@@ -17,6 +17,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "core/GlobalReset.hpp"
 
 namespace cartest {
 using namespace engine;
@@ -148,16 +149,9 @@ class CarFixture : public ::testing::Test {
   }
 
   static void ResetGlobal() {
+    ResetGlobalForTests();
     Global* g = Global::Instance();
-    g->Score = g->Combo = g->CurMaxCombo = g->ScoreWithoutPrefectTurns = g->EndlessPassCurveNum = 0;
-    g->Heart = g->CurColorId = g->ContinueTime = g->TrackDestoryNum = 0;
     g->MoveSpeed = 3.5f;
-    g->TargetMoveSpeed = 3.5f;
-    g->IsStartGame = false;
-    g->gameType = Global::GameType::EndlessMode;
-    g->piaoyiSoundsList.clear();
-    g->CurCarObj.Reset();
-    g->Chelun.Reset();
     g->SetRandomSeed(7);
   }
 

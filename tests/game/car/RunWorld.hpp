@@ -26,6 +26,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "track/TrackSpawn.hpp"
+#include "core/GlobalReset.hpp"
 
 namespace cartest {
 
@@ -50,25 +51,13 @@ class RunWorld : public ::testing::Test {
     Application::SetPersistentDataPath(dataDir.string());
     PlayerPrefs::Close();
     PlayerPrefs::DeleteAll();
-    RegisterPhysicsComponents();
-    RegisterRenderComponents();
-    RegisterAudioComponents();
-    ui::RegisterUIComponents();
-    RegisterGameComponents();
+    ASSERT_TRUE(SetupGameComponents());
     TrackHooks::Get() = TrackHooks{};
     CarControllTest::skidTrailsDetachedParentLeft.Reset();
     CarControllTest::skidTrailsDetachedParentRight.Reset();
+    ResetGlobalForTests();
     Global* g = Global::Instance();
-    g->IsStartGame = false;
     g->CanStartGame = true;
-    g->Score = g->Combo = g->CurMaxCombo = g->EndlessPassCurveNum = g->ContinueTime = 0;
-    g->CurLevelNum = 0;
-    g->TrackNum = 1;
-    g->TrackDestoryNum = 0;
-    g->CurLevelCurveNum = -1;
-    g->IsStartTrackSplicing = false;
-    g->gameType = Global::GameType::EndlessMode;
-    g->piaoyiSoundsList.clear();
     g->SetRandomSeed(11);
     // The level list comes from the shipped data or the data folder's save, not from a test before.
     g->CheckPointClssList.clear();

@@ -14,23 +14,11 @@
 #include "engine/render/RenderSystem.hpp"
 #include "GameComponents.hpp"
 #include "track/TrackSpawn.hpp"
+#include "core/GlobalReset.hpp"
 
 inline std::string TrackAssetRoot() {
   const char* env = std::getenv("SKID_ASSETS");
   return env ? env : "assets";
-}
-
-inline void ResetTrackGlobals() {
-  Global* g = Global::Instance();
-  g->IsStartTrackSplicing = false;
-  g->TrackNum = 1;
-  g->TrackDestoryNum = 0;
-  g->CurLevelNum = 0;
-  g->CurLevelCurveNum = -1;
-  g->CurLevelTrackNums = 0;
-  g->gameType = Global::GameType::EndlessMode;
-  g->trackHeartPosList.clear();
-  g->heartPosList.clear();
 }
 
 inline void LoadShippedTrackData() {
@@ -54,8 +42,8 @@ class TrackTest : public ::testing::Test {
     engine::RegisterRenderComponents();
     RegisterTrackComponents();
     engine::PlayerPrefs::DeleteAll();
+    ResetGlobalForTests();
     LoadShippedTrackData();
-    ResetTrackGlobals();
     Global::Instance()->SetRandomSeed(7);
     auto prefab = engine::Resources::Load<engine::Prefab>("Prefab/Track3/TrackSpawn");
     ASSERT_TRUE(prefab) << "generated assets missing below " << TrackAssetRoot();

@@ -178,3 +178,24 @@ TEST(ComponentRegistryTest, ANameRegisteredTwiceIsAConflictAndTheFirstStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every type a prefab may name is described for the people writing prefabs: the engine's in
+// docs/prefab-components.md, the game's in docs/components.md.
+TEST_F(ScreenTest, EveryRegisteredTypeIsDocumented) {
+  std::string docs;
+  for (const char* page : {"/prefab-components.md", "/components.md"}) {
+    std::ifstream in(std::string(SKID_DOCS_DIR) + page);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    docs += ss.str();
+  }
+  ASSERT_FALSE(docs.empty());
+  for (const std::string& name : ComponentRegistry::Get().Names()) {
+    if (name == "HelloPanel") continue;  // this file's own example
+    EXPECT_NE(docs.find("`" + name + "`"), std::string::npos) << name << " is in neither docs page";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+#include "core/GlobalReset.hpp"
+
+#include "core/Global.hpp"
+
+void ResetGlobalForTests() {
+  const Global fresh;
+  *Global::Instance() = fresh;
+}
