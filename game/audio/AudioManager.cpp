@@ -133,6 +133,7 @@ Routine AudioManager::FadeIn(Ref<AudioSource> source, std::function<void()> acti
   while (t <= play_Time) {
     t += Time::deltaTime;
     if (!source) co_return;
+    if (!MusicOn()) co_return;  // sound was switched off during the fade: stay silent
     source->volume = math::Lerp(source->volume, 1.0f, t / play_Time);
     co_await NextFrame();
   }

@@ -1,5 +1,7 @@
 #include "ui/endless/StartPanel.hpp"
 
+#include "settings/SettingPanel.hpp"
+
 #include "audio/AudioManager.hpp"
 #include "audio/SoundName.hpp"
 #include "car/CameraFollowScript.hpp"
@@ -16,6 +18,7 @@
 #include "sdk/GooglePlaySetting.hpp"
 #include "sdk/QIVADHelper.hpp"
 #include "sdk/QIVAnalytics.hpp"
+#include "settings/SettingPanel.hpp"
 #include "ui/endless/RunningPanel.hpp"
 #include "ui/endless/ShowFPS.hpp"
 #include "ui/level/CheckPointPanel.hpp"
@@ -224,7 +227,12 @@ void StartPanel::OnCollectBtnClick() {
 void StartPanel::OnSettingBtnClick() {
   Sound(SoundName::normal_Btn);
   Debug::Log("normal44");
-  Debug::Log("StartPanel: the settings screen does not exist yet");
+  if (SettingPanel* settings = SettingPanel::Instance()) {
+    OnSetStartPanelActive(false);
+    settings->OnSetSettingPanelActive(true);
+  } else {
+    Debug::LogWarning("StartPanel: no settings screen in the scene");
+  }
 }
 
 void StartPanel::OnRankBtnClick() {

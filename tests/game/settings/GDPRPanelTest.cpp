@@ -2,6 +2,7 @@
 // pages, accepting (which hands over to the daily sign-in), quitting, and the automatic
 // acceptance outside Europe.
 #include "game/signin/LaunchWorld.hpp"
+#include "game/settings/RecordingServices.hpp"
 #include "core/PrefsTags.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/DeviceServices.hpp"
@@ -13,18 +14,6 @@ using namespace engine;
 using namespace launchtest;
 
 namespace {
-
-class RecordingServices : public DeviceServices {
- public:
-  explicit RecordingServices(std::vector<std::string>* opened) : opened_(opened) {}
-  bool OpenURL(const std::string& url) override {
-    opened_->push_back(url);
-    return true;
-  }
-
- private:
-  std::vector<std::string>* opened_;
-};
 
 class GDPRPanelTest : public LaunchWorld {
  protected:

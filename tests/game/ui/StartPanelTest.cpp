@@ -118,7 +118,6 @@ TEST_F(StartPanelTest, MenusThatAreNotBuiltSaySoAndLeaveTheHomeScreenUp) {
     const char* trace;  // "" when the button writes none
     const char* says;
   } cases[] = {
-      {"SetActive/TopImg/SettingButton", "normal44", "the settings screen does not exist yet"},
       {"SetActive/BottomButton/AchievementButton", "normal43", "the achievements screen does not exist yet"},
       {"SetActive/BottomButton/CollectButton", "", "the car collection screen does not exist yet"},
   };
