@@ -4,6 +4,7 @@
 #include "engine/platform/Application.hpp"
 #include "sdk/QIVADHelper.hpp"
 #include "sdk/QIVAnalytics.hpp"
+#include "settings/SettingPanel.hpp"
 #include "ui/endless/RunningPanel.hpp"
 #include "ui/endless/StartPanel.hpp"
 #include "ui/level/CheckPointPanel.hpp"
@@ -173,13 +174,14 @@ TEST_F(StartPanelTest, BackDuringARunDoesNothing) {
 }
 
 TEST_F(StartPanelTest, BackInAMenuClosesItAndBringsTheHomeScreenBack) {
-  FakeMenu* settings = AddMenu("SettingPanel", "OnSetSettingPanelActive", true);
   FakeMenu* achievements = AddMenu("AchievementPanel", "OnSetAchievementPanelActive", false);
-  home()->OnSetStartPanelActive(false);  // the menu opened over it
+  Tap(Part(home(), "SetActive/TopImg/SettingButton"));  // the settings menu opens over it
   Play(0.5);
   ASSERT_FALSE(homeShown()->activeSelf());
+  ASSERT_TRUE(SettingPanel::Instance()->IsShown());
   Back();
-  EXPECT_EQ(settings->closes, 1);
+  Play(0.5);
+  EXPECT_FALSE(SettingPanel::Instance()->IsShown());
   EXPECT_EQ(achievements->closes, 0);  // not on screen: left alone
   EXPECT_TRUE(homeShown()->activeSelf());
   EXPECT_FALSE(quitBoard()->activeSelf());  // the home screen was not up when back was pressed
