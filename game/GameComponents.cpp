@@ -22,6 +22,7 @@ void RegisterGameComponents() {
   RegisterSdkComponents();
   RegisterSigninComponents();
   RegisterSettingsComponents();
+  RegisterAchievementComponents();
 }
 
 bool SetupGameComponents() {

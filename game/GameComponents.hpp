@@ -17,6 +17,7 @@ void RegisterCollectionComponents();      // collection/
 void RegisterSdkComponents();             // sdk/
 void RegisterSigninComponents();          // signin/
 void RegisterSettingsComponents();        // settings/
+void RegisterAchievementComponents();     // achievements/
 
 // All of the above; the engine's own types are registered by the engine's functions.
 void RegisterGameComponents();

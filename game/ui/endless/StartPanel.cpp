@@ -1,7 +1,7 @@
 #include "ui/endless/StartPanel.hpp"
 
+#include "achievements/AchievementPanel.hpp"
 #include "settings/SettingPanel.hpp"
-
 #include "audio/AudioManager.hpp"
 #include "audio/SoundName.hpp"
 #include "car/CameraFollowScript.hpp"
@@ -248,7 +248,13 @@ void StartPanel::OnRankBtnClick() {
 void StartPanel::OnAchievementBtnClick() {
   Sound(SoundName::normal_Btn);
   Debug::Log("normal43");
-  Debug::Log("StartPanel: the achievements screen does not exist yet");
+  AchievementPanel* achievements = AchievementPanel::Instance();
+  if (!achievements) {
+    Debug::LogWarning("StartPanel: no achievement list in the scene");
+    return;
+  }
+  achievements->OnSetAchievementPanelActive(true);
+  OnSetStartPanelActive(false);
 }
 
 void StartPanel::OnGiftBtnClick() {}

@@ -119,7 +119,6 @@ TEST_F(StartPanelTest, MenusThatAreNotBuiltSaySoAndLeaveTheHomeScreenUp) {
     const char* trace;  // "" when the button writes none
     const char* says;
   } cases[] = {
-      {"SetActive/BottomButton/AchievementButton", "normal43", "the achievements screen does not exist yet"},
       {"SetActive/BottomButton/CollectButton", "", "the car collection screen does not exist yet"},
   };
   for (const Case& c : cases) {
