@@ -6,6 +6,7 @@
 #include "audio/SoundName.hpp"
 #include "car/CameraFollowScript.hpp"
 #include "car/CarControllTest.hpp"
+#include "collection/CollectPanel.hpp"
 #include "track/TrackHooks.hpp"
 #include "core/Global.hpp"
 #include "core/PrefsTags.hpp"
@@ -221,7 +222,8 @@ void StartPanel::OnGameTypeBtnClick() {
 
 void StartPanel::OnCollectBtnClick() {
   Sound(SoundName::collectPanel_Btn);
-  Debug::Log("StartPanel: the car collection screen does not exist yet");
+  OnSetStartPanelActive(false);
+  if (CollectPanel* c = CollectPanel::Instance()) c->OnSetCollectPanelActive(true);
 }
 
 void StartPanel::OnSettingBtnClick() {

@@ -112,27 +112,8 @@ TEST_F(StartPanelTest, LevelModeStartOpensTheLevelList) {
   EXPECT_TRUE(Global::Instance()->IsCheckPointPanelActive);
 }
 
-TEST_F(StartPanelTest, MenusThatAreNotBuiltSaySoAndLeaveTheHomeScreenUp) {
+TEST_F(StartPanelTest, RankAndGiftButtonsLeaveTheHomeScreenUp) {
   QIVADHelper::Instance()->SetEnvReady(true);
-  struct Case {
-    const char* button;
-    const char* trace;  // "" when the button writes none
-    const char* says;
-  } cases[] = {
-      {"SetActive/BottomButton/CollectButton", "", "the car collection screen does not exist yet"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.button);
-    LogCapture log;
-    Tap(Part(home(), c.button));
-    Play(0.5);
-    if (*c.trace) {
-      EXPECT_EQ(log.Count(c.trace), 1);
-    }
-    EXPECT_TRUE(log.Contains(c.says));
-    EXPECT_TRUE(homeShown()->activeSelf());
-    EXPECT_TRUE(home()->IsShown());
-  }
   // The rank button opens the leaderboard (here there is no game-services client to open it).
   LogCapture rank;
   Tap(Part(home(), "SetActive/TopImg/RankButton"));
