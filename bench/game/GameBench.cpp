@@ -28,6 +28,7 @@
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/UIComponents.hpp"
 #include "ui/level/CheckPointPanel.hpp"
+#include "collection/CollectPanel.hpp"
 #include "core/GlobalReset.hpp"
 
 using namespace engine;
@@ -202,8 +203,33 @@ void RenderedSoak(benchmark::State& state) {
   ClearSharedMeshes();
 }
 
+// Opening the car collection on a class not shown yet: the row of models, their paint and the
+// page dots, and the frame that draws them (headless, the Null renderer).
+void OpenCollection(benchmark::State& state) {
+  if (!BootGame(3)) {
+    state.SkipWithError("no Game scene");
+    return;
+  }
+  CollectPanel* panel = CollectPanel::Instance();
+  int cls = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    panel->OnSetCollectPanelActive(false);
+    panel->curCarTypeNum = -1;  // the next opening builds its row
+    Engine::Get().Frame(1.0f / 60.0f);
+    cls = cls % 4 + 1;
+    state.ResumeTiming();
+    panel->OnSetCollectPanelActive(true);
+    if (cls != 1) panel->DoSpawnCar(cls);
+    Engine::Get().Frame(1.0f / 60.0f);
+  }
+  state.counters["rowCars"] = panel->curCarCount;
+  EndGame();
+}
+
 }  // namespace
 
+BENCHMARK(OpenCollection)->Unit(benchmark::kMillisecond);
 BENCHMARK(RenderedSoak)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(HeadlessAutopilot)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(CarStepOnFullLevel)->Unit(benchmark::kMicrosecond);
