@@ -19,6 +19,12 @@ void AudioManager::Load(const nlohmann::json& entry, PrefabContext& context) {
 }
 
 void AudioManager::Awake() {
+  // A reloaded scene brings its own copy; the one that survived the reload keeps playing.
+  if (AudioManager* survivor = Instance(); survivor && survivor != this) {
+    duplicate_ = true;
+    Destroy(gameObject());
+    return;
+  }
   PublishInstance();
   DontDestroyOnLoad(gameObject());
   saves_ = std::make_shared<GameSaves>(Application::persistentDataPath());
@@ -30,6 +36,7 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::Start() {
+  if (duplicate_) return;
   if (AudioSource* ui = audioSource_UI_BGM.Get()) {
     if (MusicOn())
       ui->Play();

@@ -50,6 +50,7 @@ class AudioManager : public engine::Component, public engine::SingleInstance<Aud
   engine::AudioSource* PickBackground(const std::string& soundName, bool& known);
 
   std::shared_ptr<GameSaves> saves_;
+  bool duplicate_ = false;  // the reloaded scene's copy, on its way out
   // Scene paths of the two background sources, read from the scene.
   engine::GameObject* uiBgmObject_ = nullptr;
   engine::GameObject* gameBgmObject_ = nullptr;

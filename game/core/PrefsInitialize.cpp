@@ -11,6 +11,7 @@ void WriteMissingPrefsDefaults() {
 
 void AddCarColors() {
   auto& colors = Global::Instance()->CarColorList;
+  colors.clear();  // start-up runs again after a scene reload
   colors.emplace_back(164 / 255.0f, 76 / 255.0f, 0.0f);
   colors.emplace_back(44 / 255.0f, 0.0f, 94 / 255.0f);
   colors.emplace_back(0.0f, 91 / 255.0f, 94 / 255.0f);
