@@ -97,9 +97,9 @@ TEST_F(PrefsInitializeTest, CarColoursHoldTheFourPaintsAfterEveryStart) {
                                 {0.f, 91 / 255.f, 94 / 255.f},
                                 {183 / 255.f, 5 / 255.f, 0.f}};
   PrefsInitialize();
-  PrefsInitialize();  // Global survives a scene reload, so the colours are appended again
+  PrefsInitialize();  // Global survives a scene reload: the colours must not be added again
   const auto& colors = Global::Instance()->CarColorList;
-  ASSERT_EQ(colors.size(), 8u);
+  ASSERT_EQ(colors.size(), 4u);
   for (int i = 0; i < 4; ++i) {
     EXPECT_FLOAT_EQ(colors[i].r, expected[i][0]) << i;
     EXPECT_FLOAT_EQ(colors[i].g, expected[i][1]) << i;
