@@ -19,6 +19,7 @@
 #include "engine/core/Files.hpp"
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Core.hpp"
+#include "engine/core/FrameTimes.hpp"
 #include "engine/platform/AppFocus.hpp"
 #include "engine/platform/Application.hpp"
 #include "engine/platform/RunSummary.hpp"
@@ -259,6 +260,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
     exitCode = 1;
   }
   auto summary = RunSummary::Build(wall);
+  FrameTimes::Get().WriteProfile();
   engine.Shutdown();
   // GPU objects go while their context is still current.
   RenderSystem::Get().SetDevice(nullptr);

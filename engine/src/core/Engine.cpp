@@ -1,10 +1,15 @@
 #include "engine/core/Engine.hpp"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "core/Lifecycle.hpp"
 #include "core/Scheduler.hpp"
 #include "engine/core/Debug.hpp"
+#include "engine/core/FrameTimes.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Scene.hpp"
@@ -33,6 +38,16 @@ PendingWork& Q() {
   return q;
 }
 
+// "engine::PhysicsSystem" for a slow-frame report.
+std::string SystemName(EngineSystem* system) {
+  const char* raw = typeid(*system).name();
+  int status = 0;
+  char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+  std::string name = status == 0 && demangled ? demangled : raw;
+  std::free(demangled);
+  return name;
+}
+
 }  // namespace
 
 void Lifecycle::QueueStart(Component* c) { Q().pendingStart.emplace_back(c); }
@@ -50,6 +65,8 @@ void Lifecycle::RunPendingStarts() {
       if (!c->isActiveAndEnabled()) continue;  // queued again on its next OnEnable
       c->started_ = true;
       c->Start();
+      // Start may have disabled or destroyed it.
+      if (r.Get() && c->enabledCalled_ && !c->destroyed_ && c->gameObject_->scene_) c->gameObject_->scene_->AddRunning(c);
     }
   }
 }
@@ -113,8 +130,8 @@ void Engine::RunFixedSteps() {
     Time::inFixedStep = true;
     Time::deltaTime = Time::fixedDeltaTime;
     Lifecycle::RunPendingStarts();
-    for (Scene* s : {persistent_.get(), active_.get()}) Lifecycle::ForEachRunning(*s, [](Component* c) { c->FixedUpdate(); });
-    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(Time::fixedDeltaTime);
+    RunPass("FixedUpdate", Component::kFixedUpdate, [](Component* c) { c->FixedUpdate(); });
+    for (size_t i = 0; i < systems_.size(); ++i) Timed("FixedStep", systems_[i], [&, sys = systems_[i]] { sys->FixedStep(Time::fixedDeltaTime); });
     Time::fixedTime += step;
     fixedAccumulator_ -= step;
     ++steps;
@@ -125,6 +142,8 @@ void Engine::RunFixedSteps() {
 
 void Engine::Frame(float unscaledDt) {
   if (!active_) Init();
+  FrameTimes& stats = FrameTimes::Get();
+  stats.BeginFrame();
   ++frames_;
   ++Time::frameCount;
   Time::unscaledDeltaTime = unscaledDt;
@@ -134,35 +153,72 @@ void Engine::Frame(float unscaledDt) {
   fixedAccumulator_ += scaled;
 
   Input::BeginFrame();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) Timed("BeginFrame", systems_[i], [sys = systems_[i]] { sys->BeginFrame(); });
 
-  Lifecycle::RunPendingStarts();
+  Timed("Start", nullptr, [] { Lifecycle::RunPendingStarts(); });
   RunFixedSteps();
   Time::deltaTime = scaled;
 
-  Lifecycle::RunPendingStarts();
-  for (Scene* s : {persistent_.get(), active_.get()}) Lifecycle::ForEachRunning(*s, [](Component* c) { c->Update(); });
-  Scheduler::Get().ResumeReady(false);
-  Tween::AdvanceAll(scaled, unscaledDt);
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterRoutines(scaled);
-  for (Scene* s : {persistent_.get(), active_.get()}) Lifecycle::ForEachRunning(*s, [](Component* c) { c->LateUpdate(); });
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+  Timed("Start", nullptr, [] { Lifecycle::RunPendingStarts(); });
+  RunPass("Update", Component::kUpdate, [](Component* c) { c->Update(); });
+  Timed("routines", nullptr, [] { Scheduler::Get().ResumeReady(false); });
+  Timed("tweens", nullptr, [&] { Tween::AdvanceAll(scaled, unscaledDt); });
+  for (size_t i = 0; i < systems_.size(); ++i) Timed("AfterRoutines", systems_[i], [&, sys = systems_[i]] { sys->AfterRoutines(scaled); });
+  RunPass("LateUpdate", Component::kLateUpdate, [](Component* c) { c->LateUpdate(); });
+  for (size_t i = 0; i < systems_.size(); ++i) Timed("Render", systems_[i], [sys = systems_[i]] { sys->Render(); });
 
-  Scheduler::Get().ResumeReady(true);
-  auto fns = std::move(endOfFrame_);
-  endOfFrame_.clear();
-  for (auto& fn : fns) fn();
+  Timed("end-of-frame routines", nullptr, [&] {
+    Scheduler::Get().ResumeReady(true);
+    auto fns = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    for (auto& fn : fns) fn();
+  });
 
-  ProcessDestroys();
+  Timed("destroys", nullptr, [&] { ProcessDestroys(); });
   if (!pendingScene_.empty()) {
     std::string name = std::move(pendingScene_);
     pendingScene_.clear();
-    LoadSceneNow(name);
+    Timed("scene load", nullptr, [&] { LoadSceneNow(name); });
   }
   active_->Compact();
   persistent_->Compact();
-  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+  for (size_t i = 0; i < systems_.size(); ++i) Timed("EndFrame", systems_[i], [sys = systems_[i]] { sys->EndFrame(); });
   peakObjects_ = std::max(peakObjects_, LiveObjects());
+  Debug::Tick();
+  stats.EndFrame(frames_);
+}
+
+template <class Fn>
+void Engine::Timed(const char* what, EngineSystem* system, Fn&& fn) {
+  FrameTimes& stats = FrameTimes::Get();
+  if (!stats.Detailed()) {
+    fn();
+    return;
+  }
+  const std::string name = system ? SystemName(system) : std::string();  // it may go during its turn
+  const uint64_t mark = stats.Mark();
+  const int64_t t0 = FrameTimes::NowUs();
+  fn();
+  stats.Blame(what, name.c_str(), FrameTimes::NowUs() - t0, mark);
+}
+
+template <class Fn>
+void Engine::RunPass(const char* what, Component::Phase phase, Fn&& fn) {
+  FrameTimes& stats = FrameTimes::Get();
+  for (Scene* s : {persistent_.get(), active_.get()}) {
+    if (!stats.Detailed()) {
+      Lifecycle::ForEachRunning(*s, phase, fn);
+      continue;
+    }
+    // Each call timed, so a slow frame names the component type that made it slow.
+    Lifecycle::ForEachRunning(*s, phase, [&](Component* c) {
+      const char* type = c->TypeName();
+      const uint64_t mark = stats.Mark();
+      const int64_t t0 = FrameTimes::NowUs();
+      fn(c);
+      stats.Blame(what, type, FrameTimes::NowUs() - t0, mark);
+    });
+  }
 }
 
 void Engine::Step(float dt, int frames) {

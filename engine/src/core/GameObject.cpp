@@ -21,13 +21,17 @@ void Lifecycle::Activate(Component* c) {
   if (c->enabled_ && !c->enabledCalled_) {
     c->enabledCalled_ = true;
     c->OnEnable();
-    if (!c->started_) QueueStart(c);
+    if (!c->started_)
+      QueueStart(c);
+    else if (c->enabledCalled_ && !c->destroyed_ && c->gameObject_->scene_)
+      c->gameObject_->scene_->AddRunning(c);
   }
 }
 
 void Lifecycle::Deactivate(Component* c) {
   if (c->enabledCalled_) {
     c->enabledCalled_ = false;
+    if (c->gameObject_ && c->gameObject_->scene_) c->gameObject_->scene_->RemoveRunning(c);
     c->OnDisable();
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Internal: the bookkeeping behind Awake / OnEnable / Start / OnDisable / OnDestroy, shared by
 // GameObject, Component, Scene, the frame loop and the prefab builder.
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -27,15 +28,27 @@ class Lifecycle {
   static std::vector<std::unique_ptr<GameObject>>& OwningList(GameObject* o) { return o->transform_.OwningList(); }
   static void ClearPending();
 
-  // Calls `fn` on every live, started, active and enabled component of the scene. Components
-  // registered meanwhile are not visited this time round.
+  // Calls `fn` on every live, started, active and enabled component of the scene that implements
+  // `phase`, in registration order. Components registered meanwhile are not visited this time
+  // round; one enabled meanwhile is if its turn has not passed yet.
   template <class Fn>
-  static void ForEachRunning(Scene& scene, Fn fn) {
-    auto& list = scene.components_;
-    const size_t n = list.size();
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = list[i];
+  static void ForEachRunning(Scene& scene, Component::Phase phase, Fn fn) {
+    Scene::PhaseList& list = scene.phases_[phase];
+    const uint64_t limit = scene.nextRegistration_;
+    uint64_t insertions = list.insertions;
+    for (size_t i = 0; i < list.items.size();) {
+      const auto [registration, c] = list.items[i];
+      if (registration >= limit) break;
       if (c && c->started_ && c->isActiveAndEnabled()) fn(c);
+      if (list.insertions == insertions) {
+        ++i;
+        continue;
+      }
+      // Entries were put in before ours: find our place again.
+      insertions = list.insertions;
+      i = static_cast<size_t>(std::upper_bound(list.items.begin(), list.items.end(), registration,
+                                               [](uint64_t r, const auto& e) { return r < e.first; }) -
+                              list.items.begin());
     }
   }
 

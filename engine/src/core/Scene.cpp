@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Lifecycle.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 
@@ -44,29 +45,73 @@ void Scene::ForEachObject(const std::function<void(GameObject*)>& fn) const {
 
 void Scene::Clear() {
   while (!roots_.empty()) DestroyImmediate(roots_.back().get());
-  components_.clear();
-  holes_ = 0;
+  for (PhaseList& p : phases_) p = PhaseList{};
+  registered_ = 0;
 }
 
 void Scene::Register(Component* c) {
-  c->registryIndex_ = static_cast<int>(components_.size());
-  components_.push_back(c);
+  c->registration_ = nextRegistration_++;
+  ++registered_;
+  // Moved here from another scene while running.
+  if (c->started_ && c->enabledCalled_ && !c->destroyed_) AddRunning(c);
 }
 
 void Scene::Unregister(Component* c) {
-  if (c->registryIndex_ >= 0 && static_cast<size_t>(c->registryIndex_) < components_.size() &&
-      components_[static_cast<size_t>(c->registryIndex_)] == c) {
-    components_[static_cast<size_t>(c->registryIndex_)] = nullptr;
-    ++holes_;
+  if (c->registration_ == 0) return;
+  RemoveRunning(c);
+  c->registration_ = 0;
+  --registered_;
+}
+
+namespace {
+auto Find(std::vector<std::pair<uint64_t, Component*>>& items, uint64_t registration) {
+  return std::lower_bound(items.begin(), items.end(), registration,
+                          [](const std::pair<uint64_t, Component*>& e, uint64_t r) { return e.first < r; });
+}
+}  // namespace
+
+void Scene::AddRunning(Component* c) {
+  if (c->registration_ == 0) return;
+  const unsigned want = c->PhaseMask() & ~c->listed_;
+  for (int p = 0; p < 3; ++p) {
+    if (!(want & (1u << p))) continue;
+    PhaseList& list = phases_[p];
+    c->listed_ |= 1u << p;
+    if (list.items.empty() || list.items.back().first < c->registration_) {
+      list.items.emplace_back(c->registration_, c);  // the common case: the newest component
+      continue;
+    }
+    auto it = Find(list.items, c->registration_);
+    if (it != list.items.end() && it->first == c->registration_) {
+      it->second = c;  // its own hole
+      --list.holes;
+    } else {
+      list.items.insert(it, {c->registration_, c});
+      ++list.insertions;
+    }
   }
-  c->registryIndex_ = -1;
+}
+
+void Scene::RemoveRunning(Component* c) {
+  for (int p = 0; p < 3; ++p) {
+    if (!(c->listed_ & (1u << p))) continue;
+    PhaseList& list = phases_[p];
+    auto it = Find(list.items, c->registration_);
+    if (it != list.items.end() && it->second == c) {
+      it->second = nullptr;
+      ++list.holes;
+    }
+  }
+  c->listed_ = 0;
 }
 
 void Scene::Compact() {
-  if (holes_ == 0) return;
-  components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
-  for (size_t i = 0; i < components_.size(); ++i) components_[i]->registryIndex_ = static_cast<int>(i);
-  holes_ = 0;
+  for (PhaseList& list : phases_) {
+    if (list.holes == 0) continue;
+    auto& v = list.items;
+    v.erase(std::remove_if(v.begin(), v.end(), [](const auto& e) { return e.second == nullptr; }), v.end());
+    list.holes = 0;
+  }
 }
 
 namespace {

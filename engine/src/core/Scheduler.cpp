@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Debug.hpp"
+#include "engine/core/FrameTimes.hpp"
 #include "engine/core/Time.hpp"
 
 namespace engine {
@@ -68,7 +69,17 @@ void Scheduler::Resume(RoutineState& s) {
   if (s.done || s.stopped || s.running) return;
   s.wait = RoutineState::Wait::None;
   s.running = true;
-  s.handle.resume();
+  FrameTimes& stats = FrameTimes::Get();
+  if (stats.Detailed()) {
+    const Component* owner = s.owner.Get();
+    const char* type = owner ? owner->TypeName() : "";
+    const uint64_t mark = stats.Mark();
+    const int64_t t0 = FrameTimes::NowUs();
+    s.handle.resume();
+    stats.Blame("routine", type, FrameTimes::NowUs() - t0, mark);
+  } else {
+    s.handle.resume();
+  }
   s.running = false;
   if (s.handle.done()) s.done = true;
 }

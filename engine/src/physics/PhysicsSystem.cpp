@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/core/FrameTimes.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
@@ -158,7 +159,7 @@ void PhysicsSystem::FixedStep(float) {
 }
 
 template <class Fn>
-void PhysicsSystem::SendTo(Collider* self, Fn fn) {
+void PhysicsSystem::SendTo(Collider* self, const char* event, Fn fn) {
   // Receivers are taken first: a callback may add or destroy components.
   const size_t start = scratch_.size();
   GameObject* own = self->gameObject();
@@ -168,7 +169,18 @@ void PhysicsSystem::SendTo(Collider* self, Fn fn) {
   }
   for (size_t i = start; i < scratch_.size(); ++i) {
     Component* receiver = scratch_[i].Get();
-    if (receiver && receiver->isActiveAndEnabled() && !fn(receiver)) break;
+    if (!receiver || !receiver->isActiveAndEnabled()) continue;
+    FrameTimes& times = FrameTimes::Get();
+    if (!times.Detailed()) {
+      if (!fn(receiver)) break;
+      continue;
+    }
+    const char* type = receiver->TypeName();
+    const uint64_t mark = times.Mark();
+    const int64_t t0 = FrameTimes::NowUs();
+    const bool more = fn(receiver);
+    times.Blame(event, type, FrameTimes::NowUs() - t0, mark);
+    if (!more) break;
   }
   scratch_.resize(start);
 }
@@ -190,7 +202,7 @@ void PhysicsSystem::Dispatch() {
         if (s == 1) {
           for (ContactPoint& p : collision.contacts) p.normal = -p.normal;
         }
-        SendTo(self, [&](Component* receiver) {
+        SendTo(self, "OnCollisionEnter", [&](Component* receiver) {
           Collider* other = FindCollider(otherId);
           if (!other) return false;
           collision.collider = other;
@@ -201,7 +213,8 @@ void PhysicsSystem::Dispatch() {
         });
         continue;
       }
-      SendTo(self, [&](Component* receiver) {
+      static const char* const kNames[] = {"OnTriggerEnter", "OnTriggerStay", "OnTriggerExit", "OnCollisionEnter"};
+      SendTo(self, kNames[static_cast<int>(e.type)], [&](Component* receiver) {
         Collider* other = FindCollider(otherId);
         if (!other) return false;
         switch (e.type) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Engine.hpp"
+#include "engine/core/FrameTimes.hpp"
 #include "engine/core/Time.hpp"
 
 namespace engine {
@@ -18,13 +19,7 @@ std::vector<RunSummary::Contributor>& List() {
 void RunSummary::AddContributor(Contributor c) { List().push_back(std::move(c)); }
 void RunSummary::ClearContributors() { List().clear(); }
 
-long RunSummary::ResidentKB() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
+long RunSummary::ResidentKB() { return FrameTimes::ResidentKB(); }
 
 nlohmann::ordered_json RunSummary::Build(double wallSeconds) {
   nlohmann::ordered_json j;
@@ -37,6 +32,13 @@ nlohmann::ordered_json RunSummary::Build(double wallSeconds) {
   j["peakLiveObjects"] = e.PeakLiveObjects();
   long rss = ResidentKB();
   if (rss >= 0) j["rssKB"] = rss;
+  const FrameTimes& frames = FrameTimes::Get();
+  if (frames.FramesMeasured() > 0) {
+    j["frameCpuP50Us"] = frames.PercentileUs(50);
+    j["frameCpuP99Us"] = frames.PercentileUs(99);
+    j["frameCpuMaxUs"] = frames.MaxUs();
+  }
+  if (frames.StartupMs() >= 0) j["startupMs"] = static_cast<long long>(frames.StartupMs() + 0.5);
   return j;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Coroutine.hpp"
@@ -54,6 +55,11 @@ class Component : public Object {
   void RegisterMessage(const std::string& method, MessageHandler handler);
   bool HandleMessage(const std::string& method, const std::any& arg);
 
+  // The per-frame callbacks a component type implements, so that passes skip the others.
+  enum Phase { kFixedUpdate = 0, kUpdate = 1, kLateUpdate = 2 };
+  static constexpr unsigned kAllPhases = 7;
+  virtual unsigned PhaseMask() const { return kAllPhases; }
+
   // Type name used by prefabs and logs.
   virtual const char* TypeName() const { return "Component"; }
   // Copies of components for Instantiate of a live object.
@@ -86,16 +92,24 @@ class Component : public Object {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable delivered and not yet matched by OnDisable
   bool destroyed_ = false;
-  int registryIndex_ = -1;  // place in the scene's update list
+  uint64_t registration_ = 0;  // order of registration in its scene; 0: not registered
+  unsigned listed_ = 0;        // phases whose list holds this component
   std::vector<std::pair<std::string, MessageHandler>> messages_;
 };
 
-// Adds the type's name (kTypeName, TypeName) and Clone to a component class; the class must be
-// copyable. The name is the one prefabs use and ComponentRegistry::Register<T>() takes.
+// Adds the type's name (kTypeName, TypeName), Clone and PhaseMask to a component class; the
+// class must be copyable. The name is the one prefabs use and ComponentRegistry::Register<T>()
+// takes. A callback not overridden anywhere below Component still names Component's own member.
 #define SKID_COMPONENT(Type)                                                          \
  public:                                                                              \
   static constexpr const char* kTypeName = #Type;                                     \
   const char* TypeName() const override { return #Type; }                            \
+  unsigned PhaseMask() const override {                                               \
+    using Base = ::engine::Component;                                                 \
+    return (std::is_same_v<decltype(&Type::FixedUpdate), void (Base::*)()> ? 0u : 1u) | \
+           (std::is_same_v<decltype(&Type::Update), void (Base::*)()> ? 0u : 2u) |      \
+           (std::is_same_v<decltype(&Type::LateUpdate), void (Base::*)()> ? 0u : 4u);   \
+  }                                                                                   \
   std::unique_ptr<::engine::Component> Clone() const override {                      \
     return std::make_unique<Type>(*this);                                             \
   }                                                                                   \

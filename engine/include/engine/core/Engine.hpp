@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.hpp"
+
 namespace engine {
 
 class Scene;
@@ -69,6 +71,12 @@ class Engine {
  private:
   friend class Scene;
   void RunFixedSteps();
+  // Runs `fn`; when frames are profiled, times it as the step `what` (of `system` if given).
+  template <class Fn>
+  void Timed(const char* what, EngineSystem* system, Fn&& fn);
+  // Calls `fn` on every running component of both scenes.
+  template <class Fn>
+  void RunPass(const char* what, Component::Phase phase, Fn&& fn);
   void ProcessDestroys();
   void DestroyScene(std::unique_ptr<Scene>& scene);
 

@@ -1,5 +1,7 @@
 #pragma once
-// A scene: root objects and the list of components the frame loop calls.
+// A scene: root objects, and per phase (FixedUpdate, Update, LateUpdate) the list of running
+// components that implement it, so a pass touches only those.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +23,7 @@ class Scene {
   const std::string& name() const { return name_; }
   GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
   const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
-  size_t ComponentCount() const { return components_.size() - holes_; }
+  size_t ComponentCount() const { return registered_; }
   // Every object in the scene, active or not.
   size_t ObjectCount() const;
   void ForEachObject(const std::function<void(GameObject*)>& fn) const;
@@ -37,12 +39,25 @@ class Scene {
 
   void Register(Component* c);
   void Unregister(Component* c);
+  // A started component whose OnEnable was delivered joins the lists of the phases it
+  // implements; OnDisable or destruction takes it out.
+  void AddRunning(Component* c);
+  void RemoveRunning(Component* c);
   void Compact();
+
+  // Entries stay in registration order (the order every pass calls them in); a component that
+  // stops running leaves a hole (null) until Compact at the end of the frame.
+  struct PhaseList {
+    std::vector<std::pair<uint64_t, Component*>> items;  // (registration number, component)
+    size_t holes = 0;
+    uint64_t insertions = 0;  // bumped when an entry goes anywhere but the end
+  };
 
   std::string name_;
   std::vector<std::unique_ptr<GameObject>> roots_;
-  std::vector<Component*> components_;  // null entries are holes left by destroyed components
-  size_t holes_ = 0;
+  PhaseList phases_[3];  // indexed by Component::Phase
+  uint64_t nextRegistration_ = 1;
+  size_t registered_ = 0;
 };
 
 class SceneManager {

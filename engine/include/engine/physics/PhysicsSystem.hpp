@@ -65,7 +65,7 @@ class PhysicsSystem : public EngineSystem {
   // Calls `fn` on each live, active, enabled component of the collider's object and of its
   // rigidbody's object.
   template <class Fn>
-  void SendTo(Collider* self, Fn fn);
+  void SendTo(Collider* self, const char* event, Fn fn);
 
   CollisionWorld world_;
   ColliderId nextId_ = 1;
