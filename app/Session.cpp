@@ -127,6 +127,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
                  data.c_str());
     return 1;
   }
+  Debug::SetVerbose(o.verbose);
   Debug::SetLogFile(data + "/skidline.log");
   if (lock == DataFolderLock::InUse) DataWrites::Disable("the data folder is in use by another running game");
   // Only the holder of the lock may tidy: another game's write could be under way.

@@ -37,6 +37,21 @@ TEST(Startup, GameSceneStartsHeadlessAndSetsUpTheDataFolder) {
   fs::remove_all(dir);
 }
 
+TEST(Startup, StderrShowsTracesOnlyWithVerbose) {
+  fs::path dir = FreshDir("verbose");
+  for (bool verbose : {false, true}) {
+    SCOPED_TRACE(verbose);
+    const std::string data = (dir / (verbose ? "v" : "q")).string();
+    GameRun r = RunGame(std::string("--headless --frames 10 --seed 7 --data-dir ") + QuoteArg(data) + (verbose ? " --verbose" : ""),
+                        dir / "err.txt");
+    ASSERT_EQ(r.exitCode, 0);
+    // The log file has every trace either way.
+    EXPECT_NE(Slurp(fs::path(data) / "skidline.log").find("persistentDataPath"), std::string::npos);
+    EXPECT_EQ(Slurp(dir / "err.txt").find("persistentDataPath") != std::string::npos, verbose);
+  }
+  fs::remove_all(dir);
+}
+
 TEST(Startup, BadOptionsAreRefusedWithAReason) {
   fs::path dir = FreshDir("badopt");
   // Numbers past any bound, non-finite ones and empty paths: refused before anything runs.

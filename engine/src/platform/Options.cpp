@@ -53,6 +53,7 @@ const char* OptionsUsage() {
          "  --set KEY=VALUE       override a setting of Configure/settings.json (addresses, ...)\n"
          "  --sdk DIR[:DIR]       start a JVM with the advert/analytics SDK's classes (off: no SDK)\n"
          "  --dev                 development keys: Y / N swap the music, 0-3 the track colour\n"
+         "  --verbose             every log line on stderr too (else only warnings and errors)\n"
          "  --help                this text\n";
 }
 
@@ -98,6 +99,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& o, std::string&
         return false;
       }
       o.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--autoplay") {

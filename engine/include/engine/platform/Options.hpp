@@ -18,6 +18,7 @@ struct Options {
   std::string assetsDir;      // empty: assets/ next to the executable
   std::optional<unsigned> seed;
   bool offline = false;
+  bool verbose = false;       // every log line to stderr, not only warnings and errors
   bool help = false;
   // --set KEY=VALUE, in order (see Settings); --europe is --set isEurope=1.
   std::vector<std::pair<std::string, std::string>> settings;
