@@ -211,7 +211,7 @@ TEST(Script, AMinimisedWindowStopsTheGameClockAndTheRunGoesOn) {
                           "dump after.json\n"
                           "after 10 dump later.json\n"
                           "quit\n",
-                          "--autoplay --seed 1", "xvfb-run -a -s '-screen 0 1080x1920x24'");
+                          "--autoplay --seed 1 --verbose", "xvfb-run -a -s '-screen 0 1080x1920x24'");
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   ASSERT_EQ(r.exitCode, 0) << r.err;
   auto before = r.Dump("before.json"), after = r.Dump("after.json"), later = r.Dump("later.json");
@@ -229,7 +229,7 @@ TEST(Script, AMinimisedWindowStopsTheGameClockAndTheRunGoesOn) {
   EXPECT_EQ(later["game"]["IsStartGame"], true) << later.dump();
   EXPECT_GT(later["clock"]["time"].get<double>(), after["clock"]["time"].get<double>() + 3.0);
   EXPECT_GE(later["game"]["Score"].get<int>(), after["game"]["Score"].get<int>());
-  EXPECT_NE(r.err.find("paused: the game is not in front"), std::string::npos);
+  EXPECT_NE(r.err.find("paused: the game is not in front"), std::string::npos);  // a trace: --verbose
   fs::remove_all(r.dir);
 }
 
