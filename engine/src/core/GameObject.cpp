@@ -10,38 +10,6 @@
 
 namespace engine {
 
-void Lifecycle::Activate(Component* c) {
-  if (c->destroyed_) return;
-  if (!c->awoken_) {
-    c->awoken_ = true;
-    c->Awake();
-    // Awake may have deactivated the object or disabled the component.
-    if (c->destroyed_ || !c->gameObject_->activeInHierarchy()) return;
-  }
-  if (c->enabled_ && !c->enabledCalled_) {
-    c->enabledCalled_ = true;
-    c->OnEnable();
-    if (!c->started_)
-      QueueStart(c);
-    else if (c->enabledCalled_ && !c->destroyed_ && c->gameObject_->scene_)
-      c->gameObject_->scene_->AddRunning(c);
-  }
-}
-
-void Lifecycle::Deactivate(Component* c) {
-  if (c->enabledCalled_) {
-    c->enabledCalled_ = false;
-    if (c->gameObject_ && c->gameObject_->scene_) c->gameObject_->scene_->RemoveRunning(c);
-    c->OnDisable();
-  }
-}
-
-void Lifecycle::ActivateTree(GameObject* root) {
-  if (!root->activeInHierarchy()) return;
-  for (size_t i = 0; i < root->components_.size(); ++i) Activate(root->components_[i].get());
-  for (int i = 0; i < root->transform()->childCount(); ++i) ActivateTree(root->transform()->GetChild(i)->gameObject());
-}
-
 namespace {
 size_t g_liveGameObjects = 0;
 }

@@ -23,10 +23,15 @@ class Lifecycle {
   // OnDisable and OnDestroy for a whole tree, and its routines stopped.
   static void NotifyDestroy(GameObject* o);
   static void DestroyComponentNow(Component* c);
+  // Remembers what a dead handle to `c` pointed at, for the handle check's message.
+  static void NoteDestroyed(const Component* c);
   static GameObject* CloneTree(GameObject* src, Transform* parent, Scene* scene);
   static void MoveToScene(GameObject* root, Scene& scene);
   static std::vector<std::unique_ptr<GameObject>>& OwningList(GameObject* o) { return o->transform_.OwningList(); }
   static void ClearPending();
+  // Destroys what Destroy queued for this frame and delayed destroys whose time (game seconds)
+  // has come, until OnDestroy handlers queue no more.
+  static void ProcessDestroys(double now);
 
   // Calls `fn` on every live, started, active and enabled component of the scene that implements
   // `phase`, in registration order. Components registered meanwhile are not visited this time

@@ -10,8 +10,8 @@
 namespace engine {
 
 Scheduler& Scheduler::Get() {
-  static Scheduler s;
-  return s;
+  static Scheduler* s = new Scheduler;  // never destroyed: components may die after static teardown
+  return *s;
 }
 
 RoutineHandle Scheduler::Start(Component* owner, std::coroutine_handle<Routine::promise_type> h) {

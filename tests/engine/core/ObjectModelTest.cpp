@@ -1,3 +1,9 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
 #include "EngineFixture.hpp"
 
 using namespace engine;
@@ -178,3 +184,23 @@ TEST_F(EngineTest, DontDestroyOnLoadSurvivesSceneReload) {
 }
 
 }  // namespace
+
+// A program may end without Engine::Shutdown(): nothing is torn down in the wrong order at exit
+// (run under the sanitizer preset, a use after free here fails the test).
+TEST(EngineExit, LeavingWithoutShutdownExitsCleanly) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    engine::Engine::Get().Init();
+    engine::GameObject* root = engine::GameObject::Create("Root");
+    root->AddComponent<Recorder>();
+    engine::GameObject::Create("Child", root->transform())->AddComponent<Recorder>();
+    engine::DontDestroyOnLoad(engine::GameObject::Create("Kept"));
+    engine::Engine::Get().Step(1.0f / 60.0f, 3);
+    std::exit(0);  // static destructors run; Shutdown never called
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}

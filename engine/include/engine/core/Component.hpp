@@ -24,6 +24,7 @@ using MessageHandler = std::function<void(const std::any& arg)>;
 
 class Component : public Object {
  public:
+  static constexpr const char* kTypeName = "Component";
   Component() = default;
   Component(const Component& other);
   ~Component() override;

@@ -16,6 +16,7 @@ class Prefab;
 
 class GameObject : public Object {
  public:
+  static constexpr const char* kTypeName = "GameObject";
   explicit GameObject(std::string name = "GameObject");
   ~GameObject() override;
   GameObject(const GameObject&) = delete;

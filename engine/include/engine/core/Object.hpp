@@ -4,6 +4,7 @@
 // the object is destroyed, even if the slot is reused.
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 namespace engine {
 
@@ -22,10 +23,30 @@ class Object {
   static Object* Lookup(uint32_t slot, uint32_t generation);
   static size_t LiveCount();
 
+  // Keeps a short description ("component CarControllTest of \"Car\"") of recently destroyed
+  // objects, so that a checked dereference of a dead handle can say what it pointed at. On in
+  // builds with handle checks; tests may turn it on.
+  static void RememberDestroyed(bool on);
+  static bool RememberingDestroyed();
+  static void NoteDestroyed(const Object* object, const std::string& description);
+  // Reports a dereference of an empty handle of type `type` and stops the program.
+  [[noreturn]] static void EmptyRefUsed(const char* type, uint32_t slot, uint32_t generation);
+
  private:
   uint32_t slot_;
   uint32_t generation_;
 };
+
+// Dereferencing an empty handle is checked where SKID_REF_CHECKS is 1 (builds without NDEBUG,
+// unless set otherwise): the program stops with a line that names the handle's type, what it
+// pointed at and how to fix the call.
+#ifndef SKID_REF_CHECKS
+#ifdef NDEBUG
+#define SKID_REF_CHECKS 0
+#else
+#define SKID_REF_CHECKS 1
+#endif
+#endif
 
 template <class T>
 class Ref {
@@ -45,8 +66,8 @@ class Ref {
     if (generation_ == 0) return nullptr;
     return static_cast<T*>(Object::Lookup(slot_, generation_));
   }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool operator==(const Ref& o) const { return slot_ == o.slot_ && generation_ == o.generation_; }
   bool operator==(std::nullptr_t) const { return Get() == nullptr; }
@@ -54,6 +75,20 @@ class Ref {
   void Reset() { generation_ = 0; }
 
  private:
+  T* Checked() const {
+    T* p = Get();
+#if SKID_REF_CHECKS
+    if (!p) Object::EmptyRefUsed(TypeNameOf(), slot_, generation_);
+#endif
+    return p;
+  }
+  static const char* TypeNameOf() {
+    if constexpr (requires { T::kTypeName; })
+      return T::kTypeName;
+    else
+      return typeid(T).name();
+  }
+
   uint32_t slot_ = 0;
   uint32_t generation_ = 0;  // 0 is never a live generation
 };
