@@ -322,6 +322,15 @@ const std::vector<std::string>& ProceduralTextureNames() {
   return names;
 }
 
+bool ProceduralTextureInfo(const std::string& name, int& width, int& height, TextureSampling& sampling) {
+  auto it = Registry().find(name);
+  if (it == Registry().end()) return false;
+  width = it->second.width;
+  height = it->second.height;
+  sampling = it->second.sampling;
+  return true;
+}
+
 bool GenerateTexture(const std::string& name, Image& out, TextureSampling* sampling) {
   auto it = Registry().find(name);
   if (it == Registry().end()) {

@@ -25,11 +25,29 @@ std::shared_ptr<Texture> Texture::FromR8(int width, int height, const uint8_t* d
   return t;
 }
 
+std::shared_ptr<Texture> Texture::FromSource(int width, int height, Source source, TextureSampling sampling,
+                                             std::string name) {
+  std::shared_ptr<Texture> t(new Texture());
+  t->sampling_ = sampling;
+  t->name_ = std::move(name);
+  t->format_ = TextureFormat::RGBA8;
+  t->width_ = width;
+  t->height_ = height;
+  t->source_ = std::move(source);
+  return t;
+}
+
 Texture::~Texture() {
   if (handle_ && generation_ == GlContextGeneration()) glDeleteTextures(1, &handle_);
 }
 
 void Texture::Update(const Image& image) {
+  source_ = nullptr;  // these pixels are the texture now
+  Store(image);
+  dirty_ = true;
+}
+
+void Texture::Store(const Image& image) {
   format_ = TextureFormat::RGBA8;
   width_ = image.width;
   height_ = image.height;
@@ -38,10 +56,10 @@ void Texture::Update(const Image& image) {
   pixels_.resize(row * height_);
   for (int y = 0; y < height_; ++y)
     std::memcpy(&pixels_[y * row], &image.pixels[(height_ - 1 - y) * row], row);
-  dirty_ = true;
 }
 
 void Texture::UpdateR8(int width, int height, const uint8_t* data) {
+  source_ = nullptr;
   format_ = TextureFormat::R8;
   width_ = width;
   height_ = height;
@@ -61,6 +79,11 @@ unsigned Texture::Handle() const {
   }
   if (!dirty_) return handle_;
   if (width_ <= 0 || height_ <= 0) return 0;
+  if (source_ && pixels_.empty()) {
+    Image image;
+    if (!source_(image) || image.width != width_ || image.height != height_) return 0;
+    const_cast<Texture*>(this)->Store(image);
+  }
   if (!handle_) glGenTextures(1, &handle_);
   generation_ = GlContextGeneration();
   glBindTexture(GL_TEXTURE_2D, handle_);
@@ -82,6 +105,7 @@ unsigned Texture::Handle() const {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   dirty_ = false;
+  if (source_) std::vector<uint8_t>().swap(const_cast<Texture*>(this)->pixels_);  // made again if needed
   return handle_;
 }
 

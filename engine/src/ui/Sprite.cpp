@@ -39,14 +39,23 @@ std::shared_ptr<Sprite> Sprite::Get(const std::string& name) {
     if (auto made = make(name)) return cache[name] = made;
   engine::Image picture;
   TextureSampling sampling;
-  if (!GenerateTexture(name, picture, &sampling)) {
-    sampling = {};
-    if (!engine::Image::LoadPng(Resources::FilePath(name, ".png"), picture)) {
-      Debug::LogWarning("UI sprite \"" + name + "\" is neither a generated texture nor " +
-                        Resources::FilePath(name, ".png") + "; the image draws as plain colour");
-      cache[name] = nullptr;
-      return nullptr;
-    }
+  int width = 0, height = 0;
+  if (ProceduralTextureInfo(name, width, height, sampling)) {
+    // Drawn when first uploaded: nothing to draw for a run without GL.
+    auto s = std::make_shared<Sprite>();
+    s->name = name;
+    s->width = width;
+    s->height = height;
+    s->border = DefaultBorder(name);
+    s->texture = Texture::FromSource(width, height, [name](engine::Image& out) { return GenerateTexture(name, out); },
+                                     sampling, name);
+    return cache[name] = s;
+  }
+  if (!engine::Image::LoadPng(Resources::FilePath(name, ".png"), picture)) {
+    Debug::LogWarning("UI sprite \"" + name + "\" is neither a generated texture nor " +
+                      Resources::FilePath(name, ".png") + "; the image draws as plain colour");
+    cache[name] = nullptr;
+    return nullptr;
   }
   auto s = std::make_shared<Sprite>();
   s->name = name;

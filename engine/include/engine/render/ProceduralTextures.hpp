@@ -22,6 +22,8 @@ glm::vec3 SchemeLightColour(int scheme);
 
 // Every name GenerateTexture knows, e.g. "Road_0", "Curve90_2", "Grid", "UI/Star".
 const std::vector<std::string>& ProceduralTextureNames();
+// Size and sampling of the named texture without drawing it; false for an unknown name.
+bool ProceduralTextureInfo(const std::string& name, int& width, int& height, TextureSampling& sampling);
 // Draws the named texture; false (out empty) for an unknown name.
 bool GenerateTexture(const std::string& name, Image& out, TextureSampling* sampling = nullptr);
 

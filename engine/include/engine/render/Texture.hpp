@@ -1,8 +1,12 @@
 #pragma once
-// A texture: a CPU copy (so it survives a new GL context) uploaded to the GPU on first use.
-// RGBA8 for pictures; R8 for a font atlas (the UI shader reads it as coverage). Both take rows
-// top row first; in uv space v = 0 is the bottom row, so pixel row y sits at v = 1 - y / height.
+// A texture uploaded to the GPU on first use. RGBA8 for pictures; R8 for a font atlas (the UI
+// shader reads it as coverage). Both take rows top row first; in uv space v = 0 is the bottom
+// row, so pixel row y sits at v = 1 - y / height.
+// A texture made from a source (a generated look, a file) holds no pixels on the CPU: they are
+// drawn or read when it is first uploaded and let go after, and made again for a new GL
+// context. Without GL (headless) they are never made. Pixels given directly are kept.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +24,12 @@ class Texture {
                                             std::string name = "");
   static std::shared_ptr<Texture> FromR8(int width, int height, const uint8_t* data,
                                          TextureSampling sampling = {}, std::string name = "");
+  // `source` fills an image of width x height when the pixels are needed; false: nothing to show.
+  using Source = std::function<bool(Image& out)>;
+  static std::shared_ptr<Texture> FromSource(int width, int height, Source source, TextureSampling sampling = {},
+                                             std::string name = "");
+  // Bytes of pixels held on the CPU (0 for a sourced texture once uploaded, or never drawn).
+  size_t CpuBytes() const { return pixels_.size(); }
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -43,7 +53,9 @@ class Texture {
   TextureFormat format_ = TextureFormat::RGBA8;
   TextureSampling sampling_;
   std::string name_;
+  void Store(const Image& image);
   std::vector<uint8_t> pixels_;  // bottom row first, as GL wants it
+  Source source_;
   mutable unsigned handle_ = 0;
   mutable unsigned generation_ = 0;
   mutable bool dirty_ = true;
