@@ -3,7 +3,9 @@
 // causes of the five worst frames; cold start to the first frame beside an empty SDL2 + GLES 3
 // window (baseline_window) in the same run; resident memory after 1, 5 and 10 minutes.
 //
-//   bench_frames [--minutes M] [--starts N]      (--benchmark_* flags from scripts/bench are ignored)
+//   bench_frames [--minutes M] [--gl-minutes M] [--starts N] [--only headless|gl|starts]
+// Headless play is 10 minutes by default; software GL draws a frame in several milliseconds, so
+// the GL runs default to 2 minutes. --benchmark_* flags from scripts/bench are ignored.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -111,17 +113,21 @@ void Row(const std::string& figure, const std::string& game, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int minutes = 10, starts = 5;
+  int minutes = 10, glMinutes = 2, starts = 5;
+  std::string only;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--minutes") == 0 && i + 1 < argc) minutes = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--gl-minutes") == 0 && i + 1 < argc) glMinutes = std::max(1, std::atoi(argv[++i]));
     else if (std::strcmp(argv[i], "--starts") == 0 && i + 1 < argc) starts = std::max(1, std::atoi(argv[++i]));
+    else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) only = argv[++i];
   }
+  auto wanted = [&](const char* part) { return only.empty() || only == part; };
   const fs::path bin = fs::canonical("/proc/self/exe").parent_path();
   const std::string game = (bin / "skidline").string(), baseline = (bin / "baseline_window").string();
   const fs::path work = fs::temp_directory_path() / ("skid_frames_" + std::to_string(getpid()));
   fs::create_directories(work);
   const bool display = std::getenv("DISPLAY") != nullptr;
-  const std::string frames = std::to_string(minutes * 3600), seconds = std::to_string(minutes * 60);
+  const std::string frames = std::to_string(glMinutes * 3600), seconds = std::to_string(minutes * 60);
 
   auto play = [&](const std::string& name, std::vector<std::string> args) {
     Mode m;
@@ -140,13 +146,16 @@ int main(int argc, char** argv) {
   };
 
   std::vector<Mode> modes;
-  modes.push_back(play("headless", {"--headless", "--seconds", seconds}));
-  modes.push_back(play("offscreen GL", {"--headless", "--screenshot", (work / "offscreen.png").string(), "--frames", frames}));
-  if (display) modes.push_back(play("window", {"--screenshot", (work / "window.png").string(), "--frames", frames}));
+  if (wanted("headless")) modes.push_back(play("headless", {"--headless", "--seconds", seconds}));
+  if (wanted("gl")) {
+    modes.push_back(play("offscreen GL", {"--headless", "--screenshot", (work / "offscreen.png").string(), "--frames", frames}));
+    if (display) modes.push_back(play("window", {"--screenshot", (work / "window.png").string(), "--frames", frames}));
+  }
 
   // Cold starts, the game and the baseline in turn so both see the same machine load.
   std::vector<double> gameStart, baseStart, baseRss;
-  if (display) {
+  const bool coldStarts = display && wanted("starts");
+  if (coldStarts) {
     for (int i = 0; i < starts; ++i) {
       const fs::path dir = work / ("start" + std::to_string(i));
       fs::create_directories(dir);
@@ -164,7 +173,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("bench_frames: %d minutes of autoplay (seed 1, fixed 1/60 s frames), %d cold starts\n", minutes, starts);
+  std::printf("bench_frames: autoplay with seed 1 and fixed 1/60 s frames, %d minutes headless, %d with GL; %d cold starts\n",
+              minutes, glMinutes, coldStarts ? starts : 0);
   Row("figure", "skidline", "baseline", "ratio");
   std::printf("|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(14, '-').c_str(), std::string(12, '-').c_str(),
               std::string(9, '-').c_str());
@@ -172,7 +182,7 @@ int main(int argc, char** argv) {
     Row("frame CPU p50 / p99 / max, " + m.name + " (us)",
         Num(m.profile, "frameCpuP50Us") + "/" + Num(m.profile, "frameCpuP99Us") + "/" + Num(m.profile, "frameCpuMaxUs"), "", "");
   }
-  if (display) {
+  if (coldStarts) {
     const double g = Median(gameStart), b = Median(baseStart);
     char gs[32], bs[32], rs[32];
     std::snprintf(gs, sizeof gs, "%.0f", g);
