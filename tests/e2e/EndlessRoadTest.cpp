@@ -191,7 +191,8 @@ ScriptRun Relaunch(const std::filesystem::path& dir, const std::string& args) {
   ScriptRun r;
   r.dir = dir;
   std::ofstream(dir / "play.txt") << "at 1.0 dump launch.json\nafter 0.1 quit\n";
-  GameRun g = RunGame(args + " --script " + QuoteArg((dir / "play.txt").string()) + " --data-dir " +
+  // --verbose: the sign-in traces are read from stderr.
+  GameRun g = RunGame(args + " --verbose --script " + QuoteArg((dir / "play.txt").string()) + " --data-dir " +
                           QuoteArg((dir / "data").string()),
                       dir / "stderr.txt");
   r.exitCode = g.exitCode;
@@ -262,8 +263,8 @@ TEST(EndlessRoad, HeadlessSummaryDoesNotDependOnHowSlowlyTheServiceFails) {
     EXPECT_EQ(g.exitCode, 0);
     std::filesystem::remove_all(dir);
     nlohmann::json s = g.summary;
-    s.erase("wallSeconds");
-    s.erase("rssKB");
+    for (const char* timing : {"wallSeconds", "rssKB", "frameCpuP50Us", "frameCpuP99Us", "frameCpuMaxUs", "startupMs"})
+      s.erase(timing);
     return s;
   };
   const auto refused = summaryWith(Answer::Time, "http://127.0.0.1:1");
