@@ -14,6 +14,7 @@ void Transform::MarkDirty() {
   // parents first), so the walk can stop at the first dirty node.
   if (worldDirty_) return;
   worldDirty_ = true;
+  if (watched_ && onWatchedMoved) onWatchedMoved(this);
   for (auto& c : children_) c->transform_.MarkDirty();
 }
 

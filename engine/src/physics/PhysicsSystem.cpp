@@ -38,10 +38,12 @@ bool PhysicsSystem::Alive() { return alive; }
 PhysicsSystem::PhysicsSystem() {
   alive = true;
   Engine::Get().AddSystem(this);
+  Transform::onWatchedMoved = [](Transform* t) { Get().moved_.emplace_back(t->gameObject()); };
 }
 
 PhysicsSystem::~PhysicsSystem() {
   alive = false;
+  Transform::onWatchedMoved = nullptr;
   Engine::Get().RemoveSystem(this);
 }
 
@@ -65,6 +67,7 @@ void PhysicsSystem::Enable(Collider* c) {
   const Transform* t = c->transform();
   c->slot_ = static_cast<int>(enabled_.size());
   enabled_.push_back({c, t, t->localToWorldMatrix(), t->parent(), bodiesGeneration_, false});
+  c->transform()->SetWatched(true);
   if (!c->registered_) {
     c->registered_ = true;
     c->id_ = nextId_++;
@@ -89,6 +92,11 @@ void PhysicsSystem::RemoveEntry(Collider* c) {
   enabled_[slot].collider->slot_ = c->slot_;
   enabled_.pop_back();
   c->slot_ = -1;
+  // The transform stays watched while another collider of its object is in the world.
+  bool others = false;
+  for (const auto& comp : c->gameObject()->components())
+    if (auto* o = dynamic_cast<Collider*>(comp.get()); o && o != c && o->slot_ >= 0) others = true;
+  c->transform()->SetWatched(others);
 }
 
 void PhysicsSystem::Disable(Collider* c) {
@@ -146,14 +154,19 @@ void PhysicsSystem::SyncSettings(Entry& e) {
 }
 
 void PhysicsSystem::SyncTransforms() {
-  for (Entry& e : enabled_) SyncPose(e);
+  // Only colliders whose transform (or a parent) was touched since its pose was last read.
+  for (size_t i = 0; i < moved_.size(); ++i) {
+    GameObject* o = moved_[i].Get();
+    if (!o) continue;
+    for (const auto& comp : o->components())
+      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->slot_ >= 0) SyncPose(enabled_[static_cast<size_t>(c->slot_)]);
+  }
+  moved_.clear();
 }
 
 void PhysicsSystem::FixedStep(float) {
-  for (Entry& e : enabled_) {
-    SyncPose(e);
-    SyncSettings(e);
-  }
+  SyncTransforms();
+  for (Entry& e : enabled_) SyncSettings(e);
   world_.Step();
   Dispatch();
 }

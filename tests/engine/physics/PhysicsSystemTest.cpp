@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -274,3 +275,37 @@ TEST_F(PhysicsSystemTest, PrefabCollidersKeepTheirValues) {
 }
 
 }  // namespace
+
+// Rays see every move made since the last step, however it was made and whoever read the pose
+// in between (only moved colliders are pushed to the world).
+TEST_F(PhysicsSystemTest, RaysSeeMovesMadeSinceTheLastStep) {
+  GameObject* root = GameObject::Create("Root");
+  GameObject* mid = GameObject::Create("Mid", root->transform());
+  GameObject* floor = Box("Floor", {0, 0, 0}, false, {4, 1, 4}, mid->transform());
+  GameObject* far = GameObject::Create("Far");
+  far->transform()->SetPosition({50, 0, 0});
+  Step();
+  auto hitAt = [](float x) {
+    RaycastHit hit;
+    return Physics::Raycast(Vector3(x, 10, 0), Vector3(0, -1, 0), hit, 20.0f) ? hit.collider->name() : std::string();
+  };
+  EXPECT_EQ(hitAt(0), "Floor");
+  struct Move {
+    const char* what;
+    std::function<void()> move;
+    float x;
+  } moves[] = {
+      {"own pose, read back before the ray", [&] { floor->transform()->SetPosition({10, 0, 0}); (void)floor->transform()->position(); }, 10},
+      {"a grandparent's pose", [&] { root->transform()->SetPosition({10, 0, 0}); }, 20},
+      {"a parent after the child's own move", [&] { floor->transform()->SetLocalPosition({0, 0, 0}); mid->transform()->SetLocalPosition({-30, 0, 0}); }, -20},
+      {"re-parenting, local pose kept", [&] { floor->transform()->SetParent(far->transform(), false); }, 50},
+  };
+  float was = 0;
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.what);
+    m.move();
+    EXPECT_EQ(hitAt(m.x), "Floor");
+    EXPECT_EQ(hitAt(was), "");
+    was = m.x;
+  }
+}

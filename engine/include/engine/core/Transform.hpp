@@ -77,6 +77,11 @@ class Transform {
   bool IsChildOf(const Transform* other) const;  // true for itself too
   void DetachChildren();
 
+  // Physics watches the transforms that carry colliders: `moved` hears of each one whose world
+  // pose may have changed since it was last read (at most once between two reads of its pose).
+  void SetWatched(bool watched) { watched_ = watched; }
+  static inline void (*onWatchedMoved)(Transform* moved) = nullptr;
+
  private:
   friend class GameObject;
   friend class Scene;
@@ -95,6 +100,7 @@ class Transform {
 
   mutable Matrix4 world_{1.0f};
   mutable bool worldDirty_ = true;
+  bool watched_ = false;
 };
 
 }  // namespace engine

@@ -27,7 +27,8 @@ class PhysicsSystem : public EngineSystem {
 
   void FixedStep(float dt) override;
 
-  // Pushes the poses of colliders whose object moved (ray casts do this first). Changes of size,
+  // Pushes the poses of colliders whose object moved since the last push (ray casts do this
+  // first; the transforms report their moves, nothing is walked). Changes of size,
   // centre, trigger flag or rigidbody are pushed by the next physics step.
   void SyncTransforms();
   CollisionWorld& World() { return world_; }
@@ -74,6 +75,7 @@ class PhysicsSystem : public EngineSystem {
   std::vector<GameObject*> bodies_;      // objects carrying an enabled Rigidbody
   unsigned bodiesGeneration_ = 0;        // bumped when bodies_ changes
   std::vector<Ref<Component>> scratch_;  // receivers of one callback
+  std::vector<Ref<GameObject>> moved_;   // objects with colliders whose pose may have changed
 };
 
 }  // namespace engine
