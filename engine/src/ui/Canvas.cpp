@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Prefab.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace engine::ui {
 namespace {
@@ -32,6 +33,10 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::OnEnable() {
+  // Both faces are baked with the first canvas, before play: the first bold text (a combo)
+  // must not wait for an atlas.
+  UIFont::Get(false);
+  UIFont::Get(true);
   Forget(this);
   enableSerial_ = ++R().serial;
   R().canvases.emplace_back(this);
