@@ -23,6 +23,7 @@ void RegisterGameComponents() {
   RegisterSigninComponents();
   RegisterSettingsComponents();
   RegisterAchievementComponents();
+  RegisterPromoComponents();
 }
 
 bool SetupGameComponents() {

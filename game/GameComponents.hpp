@@ -18,6 +18,7 @@ void RegisterSdkComponents();             // sdk/
 void RegisterSigninComponents();          // signin/
 void RegisterSettingsComponents();        // settings/
 void RegisterAchievementComponents();     // achievements/
+void RegisterPromoComponents();           // promo/
 
 // All of the above; the engine's own types are registered by the engine's functions.
 void RegisterGameComponents();

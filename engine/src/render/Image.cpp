@@ -1,6 +1,8 @@
 #include "engine/render/Image.hpp"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 // Static so another module may carry its own copy of stb without clashing at link time.
@@ -10,6 +12,7 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
 #include <stb_image.h>
 
 namespace engine {
@@ -60,6 +63,28 @@ bool Image::LoadPng(const std::string& path, Image& out) {
   out.height = h;
   out.pixels.assign(data, data + static_cast<size_t>(w) * h * 4);
   stbi_image_free(data);
+  return true;
+}
+
+bool Image::Decode(std::string_view bytes, Image& out, int maxSide, std::string* why) {
+  auto fail = [&](std::string text) {
+    if (why) *why = std::move(text);
+    return false;
+  };
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("no picture bytes");
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  const int len = static_cast<int>(bytes.size());
+  int w = 0, h = 0, n = 0;
+  if (!stbi_info_from_memory(data, len, &w, &h, &n)) return fail("not a PNG or JPEG picture");
+  if (w <= 0 || h <= 0 || w > maxSide || h > maxSide)
+    return fail("picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels, more than " +
+                std::to_string(maxSide) + " a side");
+  unsigned char* pixels = stbi_load_from_memory(data, len, &w, &h, &n, 4);
+  if (!pixels) return fail(std::string("broken picture: ") + stbi_failure_reason());
+  out.width = w;
+  out.height = h;
+  out.pixels.assign(pixels, pixels + static_cast<size_t>(w) * h * 4);
+  stbi_image_free(pixels);
   return true;
 }
 

@@ -2,6 +2,7 @@
 // An RGBA8 picture in memory, top row first (as it is seen and as PNG files store it).
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -25,6 +26,10 @@ struct Image {
 
   bool SavePng(const std::string& path) const;
   static bool LoadPng(const std::string& path, Image& out);
+  // Decodes PNG or JPEG bytes from outside (a download). The size is read from the header first:
+  // a picture wider or taller than `maxSide` is refused before any pixel memory is taken. On
+  // failure `out` is untouched and `why` says what was wrong.
+  static bool Decode(std::string_view bytes, Image& out, int maxSide = 2048, std::string* why = nullptr);
 };
 
 }  // namespace engine
