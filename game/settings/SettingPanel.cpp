@@ -8,6 +8,7 @@
 #include "core/Global.hpp"
 #include "core/PrefsTags.hpp"
 #include "data/SavePaths.hpp"
+#include "promo/ORBAGameCenter.hpp"
 #include "engine/core/PlayerPrefs.hpp"
 #include "engine/core/Tween.hpp"
 #include "engine/platform/Application.hpp"
@@ -77,6 +78,7 @@ void SettingPanel::Init() {
   rightBtn = ListenButton("SetActive/RightButton", [this] { OnRightBtnClick(); });
   emptyDataBtn = ListenButton("SetActive/EmptyDataButton", [this] { OnEmptyDataBtnClick(); });
   closeBtn = ListenButton("SetActive/CloseButton", [this] { OnCloseBtnClick(); });
+  ListenButton("SetActive/MoreGamesButton", [] { ORBAGameCenter::Open(); });
   deleteBtn = ListenButton("SetActive/EmptyDataBoard/DeleteButton", [this] { OnDeleteBtnClick(); });
   closeBoardBtn = ListenButton("SetActive/EmptyDataBoard/CloseButton", [this] { OnCloseBoardBtnClick(); });
 

@@ -9,7 +9,6 @@
 #include "engine/ui/Slider.hpp"
 #include "sdk/QIVADHelper.hpp"
 #include "sdk/QIVAnalytics.hpp"
-#include "support/RecordingServices.hpp"
 
 using namespace engine;
 using namespace launchtest;

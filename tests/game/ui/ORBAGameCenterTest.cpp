@@ -15,8 +15,9 @@
 #include "engine/ui/ScrollRect.hpp"
 #include "promo/ORBAGameCenter.hpp"
 #include "promo/ORBAGameCenterListItem.hpp"
+#include "settings/SettingPanel.hpp"
 #include "support/LocalHttpServer.hpp"
-#include "support/RecordingServices.hpp"
+#include "game/settings/RecordingServices.hpp"
 
 using namespace engine;
 
@@ -221,6 +222,30 @@ TEST_F(ORBAGameCenterTest, TheButtonOpensOnlyWebStorePages) {
   Tap(Part(gc, "SetActive/CloseButton"));
   Play(0.4);
   EXPECT_FALSE(gc->IsContentActive());
+}
+
+TEST_F(ORBAGameCenterTest, SettingsMoreGamesOpensTheList) {
+  SettingPanel* settings = SettingPanel::Instance();
+  ASSERT_TRUE(settings);
+  settings->OnSetSettingPanelActive(true);
+  Play(0.5);
+  EXPECT_FALSE(ORBAGameCenter::Instance());  // made only when asked for
+  Tap(Part(settings, "SetActive/MoreGamesButton"));
+  ORBAGameCenter* gc = ORBAGameCenter::Instance();
+  ASSERT_TRUE(gc);
+  Play(0.5);
+  EXPECT_TRUE(gc->IsContentActive());
+  // The shipped sample list: four games of our own.
+  EXPECT_EQ(gc->listError, "");
+  EXPECT_EQ(gc->itemCount, 4);
+  EXPECT_EQ(TextOf(gc->items[0].Get(), "Title"), "Pebble Pilot");
+  Tap(Part(gc, "SetActive/CloseButton"));
+  Play(0.5);
+  EXPECT_FALSE(gc->IsContentActive());
+  EXPECT_EQ(ORBAGameCenter::Open(), gc);  // the same screen again, list kept
+  Play(0.5);
+  EXPECT_TRUE(gc->IsContentActive());
+  EXPECT_EQ(gc->itemCount, 4);
 }
 
 // The list with real icons from a local server, drawn offscreen to render_out/promo.png to be
