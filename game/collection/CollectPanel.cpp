@@ -172,8 +172,9 @@ void CollectPanel::FindParts() {
       {&ultimateCar, [this] { OnUltimateCarToggleValueChange(); }},
       {&VIPCar, [this] { OnVIPCarToggleValueChange(); }},
   };
-  for (const auto& [tab, handler] : tabs)
-    if (ui::Toggle* t = tab->Get()) t->onValueChanged.AddListener([handler](bool) { handler(); });
+  // A copy per tab: clang 14 cannot capture a structured binding.
+  for (const auto& tab : tabs)
+    if (ui::Toggle* t = tab.first->Get()) t->onValueChanged.AddListener([handler = tab.second](bool) { handler(); });
   Ref<ui::Toggle>* colours[] = {&color1_Toggle, &color2_Toggle, &color3_Toggle, &color4_Toggle};
   for (int i = 0; i < 4; ++i)
     if (ui::Toggle* t = colours[i]->Get()) t->onValueChanged.AddListener([this, i](bool) { OnColorToggleValueChange(i + 1); });
