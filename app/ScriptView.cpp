@@ -4,8 +4,10 @@
 #include <functional>
 #include <map>
 
+#include "audio/AudioManager.hpp"
 #include "car/CarControllTest.hpp"
 #include "core/Global.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/Core.hpp"
 #include "engine/platform/AppFocus.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -79,6 +81,41 @@ void PutUnique(nlohmann::json& into, const std::string& key, nlohmann::json valu
   std::string k = key;
   for (int n = 2; into.contains(k); ++n) k = key + "#" + std::to_string(n);
   into[k] = std::move(value);
+}
+
+// What the player has earned, as the loaded lists hold it, and a count of what the game keeps
+// alive: two launches with the same progress give the same section, so doubles left by a scene
+// reload show up as a difference.
+nlohmann::json Progress() {
+  Global* g = Global::Instance();
+  nlohmann::json cars = nlohmann::json::object(), levels = nlohmann::json::object(),
+                 achievements = nlohmann::json::object();
+  for (const auto& car : g->CarCollectDataList)
+    PutUnique(cars, car->CarName(), {{"isGet", car->IsGet()}, {"colorId", car->ColorId()}});
+  for (const auto& level : g->CheckPointClssList)
+    PutUnique(levels, level->checkPointName(),
+              {{"hadStars", level->hadStars()}, {"status", level->status()}, {"isPass", level->isPass()},
+               {"curUnlockCost", level->curUnlockCost()}});
+  for (const auto& a : g->AchievementClassList)
+    PutUnique(achievements, std::to_string(a->Id()), {{"status", a->Status()}, {"curUnlockCost", a->CurUnlockCost()}});
+
+  int audioManagers = 0, sourcesPlaying = 0;
+  ForEachObject([&](GameObject* o) {
+    audioManagers += o->GetComponent<AudioManager>() != nullptr;
+    for (engine::AudioSource* s : o->GetComponents<engine::AudioSource>()) sourcesPlaying += s->isPlaying();
+  });
+  return {{"cars", cars},
+          {"levels", levels},
+          {"achievements", achievements},
+          {"lists",
+           {{"tracks", g->TrackJsonDataList.size()},
+            {"levelTracks", g->CheckPointTrackJsonDataList.size()},
+            {"levelData", g->LevelJsonDataList.size()},
+            {"carColours", g->CarColorList.size()}}},
+          {"alive",
+           {{"objects", engine::Engine::Get().LiveObjects()},
+            {"audioManagers", audioManagers},
+            {"sourcesPlaying", sourcesPlaying}}}};
 }
 
 }  // namespace
@@ -203,6 +240,7 @@ nlohmann::json BuildDump() {
                {"ContinueTime", g->ContinueTime},
                {"Heart", g->Heart}};
   if (CarControllTest* car = CarControllTest::Instance()) d["game"]["steering"] = SteeringStateName(car->State());
+  d["progress"] = Progress();
   return d;
 }
 

@@ -35,7 +35,8 @@ bool IsVisible(const engine::GameObject* obj);
 // `point` is the centre in screen pixels.
 std::string TapBlocker(const std::string& path, engine::Vector2& point);
 
-// The state dump: clock, screens, buttons, texts, preferences and the run values a player sees.
+// The state dump: clock, screens, buttons, texts, preferences, the run values a player sees and
+// the progress held in the loaded lists.
 // Keys are sorted, so two dumps of the same state are the same text.
 nlohmann::json BuildDump();
 

@@ -49,23 +49,6 @@ after 0.1 quit
 
 const std::string kTiles = "CheckPointPanel/SetActive/Scroll View/Viewport/ContentRank1/";
 
-// The run's script in `dir`, with `data` as the game's data folder (kept between launches).
-ScriptRun RunScriptIn(const std::filesystem::path& dir, const std::filesystem::path& data, const std::string& script,
-                      const std::string& args) {
-  ScriptRun r;
-  r.dir = dir;
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "play.txt") << script;
-  GameRun g = RunGame(args + " --script " + QuoteArg((dir / "play.txt").string()) + " --data-dir " +
-                          QuoteArg(data.string()),
-                      dir / "stderr.txt");
-  r.exitCode = g.exitCode;
-  r.out = g.out;
-  r.summary = g.summary;
-  r.err = r.File("stderr.txt");
-  return r;
-}
-
 bool Visible(const nlohmann::json& dump, const std::string& screen) { return dump["screens"].value(screen, false); }
 std::string Text(const nlohmann::json& dump, const std::string& path) { return dump["texts"].value(path, "<none>"); }
 // The look of tile `item` ("Item2"): locked, offered, or open.

@@ -40,20 +40,28 @@ struct ScriptRun {
   }
 };
 
-// Writes `script` to <fresh dir>/play.txt and runs `skidline <args> --script play.txt
-// --data-dir <dir>/data`. `args` defaults to a deterministic headless run; `wrapper` goes before
-// the executable (a window test runs in an X server of its own, so no other window takes focus).
-inline ScriptRun RunScript(const std::string& name, const std::string& script,
-                           const std::string& args = "--headless --seed 1", const std::string& wrapper = "") {
+// Writes `script` to <dir>/play.txt and runs `skidline <args> --script play.txt --data-dir <data>`,
+// so several launches can share one install. `wrapper` goes before the executable (a window test
+// runs in an X server of its own, so no other window takes focus).
+inline ScriptRun RunScriptIn(const std::filesystem::path& dir, const std::filesystem::path& data,
+                             const std::string& script, const std::string& args, const std::string& wrapper = "") {
   ScriptRun r;
-  r.dir = FreshDir("script_" + name);
-  std::ofstream(r.dir / "play.txt") << script;
-  GameRun g = RunGame(args + " --script " + QuoteArg((r.dir / "play.txt").string()) + " --data-dir " +
-                          QuoteArg((r.dir / "data").string()),
-                      r.dir / "stderr.txt", wrapper.empty() ? "" : wrapper + " ");
+  r.dir = dir;
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "play.txt") << script;
+  GameRun g = RunGame(args + " --script " + QuoteArg((dir / "play.txt").string()) + " --data-dir " +
+                          QuoteArg(data.string()),
+                      dir / "stderr.txt", wrapper.empty() ? "" : wrapper + " ");
   r.exitCode = g.exitCode;
   r.out = g.out;
   r.summary = g.summary;
   r.err = r.File("stderr.txt");
   return r;
+}
+
+// The same in a fresh folder with data/ in it; `args` defaults to a deterministic headless run.
+inline ScriptRun RunScript(const std::string& name, const std::string& script,
+                           const std::string& args = "--headless --seed 1", const std::string& wrapper = "") {
+  const std::filesystem::path dir = FreshDir("script_" + name);
+  return RunScriptIn(dir, dir / "data", script, args, wrapper);
 }
