@@ -1,6 +1,7 @@
 // cargen: writes one car model prefab per car of the catalogue, and the paint material.
 //   cargen <CarCollectJson.json> <asset dir> <stamp file>
-// A model's children are used by position: 0 the painted body, 1 the effects (0 boost flame,
+// A model's children are used by position: 0 the painted body (its child holds the glass, lamps
+// and trim, which paint does not tint), 1 the effects (0 boost flame,
 // 1 and 2 start effects, 2 holding two exhaust puffs, 3 the running trail), 2 the wheel group
 // tagged "chelun" whose children 0 and 1 are the steered front wheels.
 #include <cstdio>
@@ -8,32 +9,28 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Files.hpp"
 #include "engine/render/MeshBuilders.hpp"
+#include "Models.hpp"
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
 
 namespace {
 
+using cargen::CarModel;
+using cargen::ClassLook;
 
-// One look per class: the cabin style and the proportions; cars of a class differ a little in
-// length, stance and wheels so a row in the showroom does not look copied.
-struct ClassLook {
-  const char* type;
-  const char* folder;
-  const char* style;
-  float length, width, height, wheelRadius, wheelWidth;
-};
-constexpr ClassLook kLooks[] = {
-    {"Normal", "CARS1", "hatch", 0.46f, 0.24f, 0.18f, 0.055f, 0.04f},
-    {"Classic", "CARS2", "coupe", 0.52f, 0.25f, 0.16f, 0.058f, 0.042f},
-    {"Ultimate", "CARS3", "super", 0.55f, 0.27f, 0.13f, 0.06f, 0.05f},
-    {"VIP", "CARSVIP", "pickup", 0.56f, 0.27f, 0.19f, 0.066f, 0.05f},
-};
+std::string Text(const nlohmann::json& record, const char* key) {
+  if (!record.is_object()) return "";
+  auto it = record.find(key);
+  return it != record.end() && it->is_string() ? it->get<std::string>() : "";
+}
 
 ordered_json Vec(float x, float y, float z) { return ordered_json::array({x, y, z}); }
 
@@ -43,19 +40,29 @@ ordered_json Emitter(const std::string& name, ordered_json ps, ordered_json pos,
   return {{"name", name}, {"transform", {{"position", pos}, {"rotation", rot}}}, {"components", {ps}}};
 }
 
-ordered_json CarPrefab(const std::string& name, const ClassLook& look, int variant) {
-  const float k = 1.0f + 0.03f * static_cast<float>(variant % 3) - 0.02f * static_cast<float>(variant / 3);
+ordered_json CarPrefab(const CarModel& m, const ClassLook& look) {
   engine::CarParams p;
-  p.length = look.length * k;
-  p.width = look.width;
-  p.height = look.height * (1.0f + 0.04f * static_cast<float>(variant % 2));
-  p.wheelRadius = look.wheelRadius * (1.0f + 0.05f * static_cast<float>(variant % 2));
-  p.wheelWidth = look.wheelWidth;
-  ordered_json mesh = {{"builder", "carBody"}, {"length", p.length}, {"width", p.width},
-                       {"height", p.height}, {"style", look.style}, {"wheelRadius", p.wheelRadius},
-                       {"wheelWidth", p.wheelWidth}};
+  p.length = m.length;
+  p.width = m.width;
+  p.height = m.height;
+  p.wheelRadius = m.wheelRadius;
+  p.wheelWidth = m.wheelWidth;
+  ordered_json mesh = {{"builder", "carBody"}, {"length", p.length},     {"width", p.width},
+                       {"height", p.height},   {"style", look.style},   {"wheelRadius", p.wheelRadius},
+                       {"wheelWidth", p.wheelWidth}, {"cabinShift", m.cabinShift}, {"cabinStretch", m.cabinStretch},
+                       {"spoiler", m.spoiler}, {"lights", m.lights},    {"roof", m.roof},
+                       {"bonnetScoop", m.bonnetScoop}, {"stripes", m.stripes}, {"skirts", m.skirts},
+                       {"flares", m.flares},   {"bullBar", m.bullBar},  {"bedCover", m.bedCover}};
+  // The painted panels are the body's own mesh, so painting tints them alone; glass, lamps and
+  // trim hang below it with a material of their own.
+  ordered_json paintMesh = mesh, trimMesh = mesh;
+  paintMesh["part"] = "paint";
+  trimMesh["part"] = "trim";
+  ordered_json trim = {{"name", "Trim"},
+                       {"components", {{{"type", "MeshRenderer"}, {"mesh", trimMesh}, {"material", "CarTrim_Mat"}}}}};
   ordered_json body = {{"name", "Body"},
-                       {"components", {{{"type", "MeshRenderer"}, {"mesh", mesh}, {"material", "CarPaint_Mat"}}}}};
+                       {"components", {{{"type", "MeshRenderer"}, {"mesh", paintMesh}, {"material", "CarPaint_Mat"}}}},
+                       {"children", {trim}}};
 
   const float rear = -p.length / 2;
   ordered_json flame = Emitter("BoostFlame",
@@ -94,12 +101,18 @@ ordered_json CarPrefab(const std::string& name, const ClassLook& look, int varia
   for (int i = 0; i < 4; ++i) {
     glm::vec3 c = engine::CarWheelCentre(p, i);
     ordered_json tyre = {{"builder", "cylinder"}, {"radius", p.wheelRadius}, {"height", p.wheelWidth},
-                         {"segments", 12}, {"axis", "x"}, {"color", {0.08, 0.08, 0.09, 1.0}}};
+                         {"segments", m.wheelSegments}, {"axis", "x"}, {"color", {0.08, 0.08, 0.09, 1.0}}};
+    ordered_json hub = {{"builder", "cylinder"}, {"radius", p.wheelRadius * 0.58f}, {"height", p.wheelWidth * 1.1f},
+                        {"segments", m.wheelSegments / 2 + 1}, {"axis", "x"},
+                        {"color", {m.rim[0], m.rim[1], m.rim[2], 1.0f}}};
+    ordered_json rim = {{"name", "Rim"},
+                        {"components", {{{"type", "MeshRenderer"}, {"mesh", hub}, {"material", "CarTyre_Mat"}}}}};
     wheels["children"].push_back({{"name", wheelNames[i]},
                                   {"transform", {{"position", Vec(c.x, c.y, c.z)}}},
-                                  {"components", {{{"type", "MeshRenderer"}, {"mesh", tyre}, {"material", "CarTyre_Mat"}}}}});
+                                  {"components", {{{"type", "MeshRenderer"}, {"mesh", tyre}, {"material", "CarTyre_Mat"}}}},
+                                  {"children", {rim}}});
   }
-  return {{"name", name}, {"children", {body, effects, wheels}}};
+  return {{"name", m.name}, {"children", {body, effects, wheels}}};
 }
 
 }  // namespace
@@ -116,27 +129,46 @@ int main(int argc, char** argv) {
     return 1;
   }
   const fs::path assets = argv[2];
-  bool ok = true;
-  int variant[4] = {0, 0, 0, 0};
-  int written = 0;
+  // Every catalogue car must have its model: the showroom pairs models with catalogue records by
+  // position, so a gap would be found only by a player. Report them all, write nothing.
+  std::vector<std::pair<const CarModel*, const ClassLook*>> cars;
+  int missing = 0;
   for (const auto& car : catalogue) {
-    const std::string type = car.value("carType", "");
-    const std::string name = car.value("carName", "");
-    int cls = -1;
-    for (int i = 0; i < 4; ++i)
-      if (type == kLooks[i].type) cls = i;
-    if (cls < 0 || name.empty()) {
-      std::fprintf(stderr, "cargen: skipping a car without a known class or name (%s/%s)\n", type.c_str(), name.c_str());
-      continue;
+    const std::string type = Text(car, "carType"), name = Text(car, "carName");
+    const ClassLook* look = cargen::FindClass(type);
+    const CarModel* model = cargen::FindModel(name);
+    if (!look) {
+      std::fprintf(stderr, "cargen: catalogue car \"%s\" has the unknown class \"%s\" (Normal, Classic, Ultimate or VIP)\n",
+                   name.c_str(), type.c_str());
+      ++missing;
+    } else if (!model) {
+      std::fprintf(stderr, "cargen: catalogue car \"%s\" (%s) has no model: describe it in tools/cargen/Models.cpp\n",
+                   name.c_str(), type.c_str());
+      ++missing;
+    } else if (type != model->type) {
+      std::fprintf(stderr, "cargen: catalogue car \"%s\" is %s in the catalogue but its model is %s\n", name.c_str(),
+                   type.c_str(), model->type);
+      ++missing;
+    } else {
+      cars.emplace_back(model, look);
     }
-    ordered_json prefab = CarPrefab(name, kLooks[cls], variant[cls]++);
-    ok &= engine::WriteFileIfChanged((assets / "Prefab" / kLooks[cls].folder / (name + ".prefab.json")).string(), prefab.dump(1) + "\n");
-    ++written;
   }
+  if (missing) {
+    std::fprintf(stderr, "cargen: %d catalogue car(s) without a model in %s\n", missing, argv[1]);
+    return 1;
+  }
+  bool ok = true;
+  for (const auto& [model, look] : cars) {
+    ordered_json prefab = CarPrefab(*model, *look);
+    ok &= engine::WriteFileIfChanged((assets / "Prefab" / look->folder / (std::string(model->name) + ".prefab.json")).string(),
+                                     prefab.dump(1) + "\n");
+  }
+  const int written = static_cast<int>(cars.size());
   ordered_json paint = {{"shader", "Lit"}, {"blend", "opaque"}, {"_Color", {1.0, 1.0, 1.0, 1.0}}};
   ok &= engine::WriteFileIfChanged((assets / "Materials" / "CarPaint_Mat.json").string(), paint.dump(1) + "\n");
   ordered_json tyre = {{"shader", "Lit"}, {"blend", "opaque"}, {"_Color", {1.0, 1.0, 1.0, 1.0}}};
   ok &= engine::WriteFileIfChanged((assets / "Materials" / "CarTyre_Mat.json").string(), tyre.dump(1) + "\n");
+  ok &= engine::WriteFileIfChanged((assets / "Materials" / "CarTrim_Mat.json").string(), tyre.dump(1) + "\n");
   if (!ok) {
     std::fprintf(stderr, "cargen: could not write below %s\n", argv[2]);
     return 1;

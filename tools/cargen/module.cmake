@@ -1,6 +1,6 @@
 # cargen: one prefab per car of the shipped catalogue, with the paint material, written at build
-# time from the description in tools/cargen/main.cpp.
-add_executable(cargen ${CMAKE_SOURCE_DIR}/tools/cargen/main.cpp)
+# time from the descriptions in tools/cargen/Models.cpp. A catalogue car without one fails the build.
+add_executable(cargen ${CMAKE_SOURCE_DIR}/tools/cargen/main.cpp ${CMAKE_SOURCE_DIR}/tools/cargen/Models.cpp)
 target_link_libraries(cargen PRIVATE engine_render nlohmann_json::nlohmann_json glm::glm)
 
 set(SKID_CARGEN_STAMP ${CMAKE_BINARY_DIR}/tools/cargen/cargen.stamp)

@@ -226,6 +226,71 @@ TEST(MeshBuilders, CarsSitOnTheGroundFacingForwardAndDiffer) {
   }
 }
 
+// Each detail adds its parts where a player looks for them, and the painted half of a car holds
+// only painted colours, so a material colour on it never tints the lamps or the glass.
+TEST(MeshBuilders, CarDetailsSitWhereTheyBelongAndPaintLeavesTheLampsAlone) {
+  const nlohmann::json base = {{"length", 0.5}, {"width", 0.25}, {"height", 0.16}, {"wheelRadius", 0.06}};
+  auto build = [&](nlohmann::json extra, const char* part) {
+    nlohmann::json j = base;
+    j.update(extra);
+    j["part"] = part;
+    return BuildCarBody(CarParams::FromJson(j));
+  };
+  struct Case {
+    nlohmann::json params;
+    const char* part;  // the half the detail is in
+    // Where it shows, against the same car without it: which bound grows.
+    enum { Higher, Wider, Longer, MoreOnly } grows;
+    bool alone = true;  // nothing of it in the other half (a scoop's dark mouth is)
+  };
+  const Case cases[] = {
+      {{{"style", "coupe"}, {"spoiler", "tallWing"}}, "paint", Case::Higher, false},
+      {{{"style", "hatch"}, {"spoiler", "lip"}}, "paint", Case::Higher},
+      {{{"style", "coupe"}, {"spoiler", "ducktail"}}, "paint", Case::MoreOnly},
+      {{{"style", "hatch"}, {"roof", "rack"}}, "trim", Case::Higher},
+      {{{"style", "pickup"}, {"roof", "lightBar"}}, "trim", Case::Higher},
+      {{{"style", "super"}, {"roof", "scoop"}}, "paint", Case::Higher, false},
+      {{{"style", "coupe"}, {"flares", true}}, "paint", Case::Wider},
+      {{{"style", "pickup"}, {"bullBar", true}}, "trim", Case::Longer},
+      {{{"style", "coupe"}, {"bonnetScoop", true}}, "paint", Case::MoreOnly, false},
+      {{{"style", "coupe"}, {"stripes", true}}, "paint", Case::MoreOnly},
+      {{{"style", "super"}, {"skirts", true}}, "trim", Case::MoreOnly},
+      {{{"style", "pickup"}, {"bedCover", true}}, "paint", Case::MoreOnly},
+      {{{"style", "coupe"}, {"lights", "round"}}, "trim", Case::MoreOnly},
+      {{{"style", "coupe"}, {"lights", "quad"}}, "trim", Case::MoreOnly},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.params.dump());
+    nlohmann::json detail = {{"spoiler", "none"}}, plain = {{"style", c.params["style"]}, {"spoiler", "none"}};
+    detail.update(c.params);
+    MeshData with = build(detail, c.part), without = build(plain, c.part);
+    ExpectWellFormed(with, "detail");
+    EXPECT_GT(with.TriangleCount(), without.TriangleCount());
+    const Bounds a = with.ComputeBounds(), b = without.ComputeBounds();
+    if (c.grows == Case::Higher) {
+      EXPECT_GT(a.max.y, b.max.y + 0.005f);
+    } else if (c.grows == Case::Wider) {
+      EXPECT_GT(a.max.x, b.max.x + 0.005f);
+    } else if (c.grows == Case::Longer) {
+      EXPECT_GT(a.max.z, b.max.z + 0.005f);
+    }
+    // The other half is untouched by the detail.
+    const char* other = std::string(c.part) == "paint" ? "trim" : "paint";
+    if (c.alone) {
+      EXPECT_EQ(build(detail, other).TriangleCount(), build(plain, other).TriangleCount());
+    }
+  }
+  // The halves make the whole; paint holds only white and its darker shade, trim never white.
+  for (const char* style : {"hatch", "coupe", "pickup", "super"}) {
+    SCOPED_TRACE(style);
+    const nlohmann::json all = {{"style", style}, {"stripes", true}, {"roof", "rack"}, {"lights", "slim"}};
+    MeshData paint = build(all, "paint"), trim = build(all, "trim"), whole = build(all, "all");
+    EXPECT_EQ(paint.TriangleCount() + trim.TriangleCount(), whole.TriangleCount());
+    for (const glm::vec4& c : paint.colors) EXPECT_TRUE(c.r == c.g && c.g == c.b && c.r > 0.3f) << c.r << " " << c.g << " " << c.b;
+    for (const glm::vec4& c : trim.colors) EXPECT_NE(c, glm::vec4(1.0f));
+  }
+}
+
 TEST(MeshData, AppendMovesGeometryAndNormals) {
   MeshData a = BuildBox({});
   MeshData merged;

@@ -19,3 +19,9 @@ endif()
 gtest_discover_tests(game_soak_tests DISCOVERY_TIMEOUT 60
   PROPERTIES LABELS soak TIMEOUT ${soak_timeout}
              ENVIRONMENT "SKID_ASSETS=${SKID_ASSET_DIR};SDL_AUDIODRIVER=dummy;LP_NUM_THREADS=2")
+
+# The car generator's refusal of a catalogue car without a model.
+if(TARGET cargen)
+  add_dependencies(game_car_tests cargen)
+  target_compile_definitions(game_car_tests PRIVATE CARGEN_EXE="$<TARGET_FILE:cargen>")
+endif()

@@ -117,15 +117,34 @@ glm::vec3 DigitAdvance(const DigitParams& p);  // where the following digit begi
 int DigitSegments(int digit);
 
 enum class CabinStyle { Hatch, Coupe, Pickup, Super };
+// Rear spoiler; StyleDefault is a wing on a Super and nothing on the others.
+enum class CarSpoiler { StyleDefault, None, Lip, Ducktail, Wing, TallWing };
+enum class CarLights { Block, Round, Slim, Quad };
+enum class CarRoof { Plain, Rack, LightBar, Scoop, Rails };
 
 // A low-poly car facing +z with its wheels on y = 0 and its middle at x = z = 0. The body mesh
-// holds the hull, cabin, glass and lights; the wheels are a mesh of their own so a prefab can put
-// them in their own group.
+// holds the hull, cabin, glass, lights and the trim; the wheels are a mesh of their own so a
+// prefab can put them in their own group. Painted parts carry `bodyColor`; trim is dark and
+// stripes are a darker shade, so a material colour tints all of them.
 struct CarParams {
   float length = 0.5f;
   float width = 0.25f;
   float height = 0.17f;  // to the cabin roof
   CabinStyle style = CabinStyle::Coupe;
+  float cabinShift = 0.0f;    // cabin moved toward the nose, as a fraction of the length
+  float cabinStretch = 1.0f;  // cabin length against the style's
+  CarSpoiler spoiler = CarSpoiler::StyleDefault;
+  CarLights lights = CarLights::Block;
+  CarRoof roof = CarRoof::Plain;
+  bool bonnetScoop = false;
+  bool stripes = false;       // two darker stripes over bonnet, roof and boot
+  bool skirts = false;        // dark sills between the wheels
+  bool flares = false;        // painted arches over the wheels, wider than the body
+  bool bullBar = false;       // dark frame in front of the nose
+  bool bedCover = false;      // a pickup's bed closed by a painted lid
+  // Which parts the mesh holds: everything, only the painted panels, or only the rest (glass,
+  // lights, trim), so a model can paint its body without tinting its lights.
+  enum class Part { All, Paint, Trim } part = Part::All;
   float wheelRadius = 0.055f;
   float wheelWidth = 0.04f;
   int wheelSegments = 12;
