@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "audio/AudioManager.hpp"
+#include "effects/ThemeManager.hpp"
 #include "track/TrackHooks.hpp"
 #include "core/PrefsTags.hpp"
 #include "engine/physics/Collider.hpp"
@@ -144,6 +145,8 @@ void CarControllTest::FixedUpdate() {
     CarTurningUpdate();
   else
     CarForwardUpdate();
+  runDistance += MoveSpeed * Time::fixedDeltaTime;
+  if (ThemeManager::instance) ThemeManager::OnPlayerMove(runDistance);
 }
 
 void CarControllTest::PlayDrift(bool play) {

@@ -68,6 +68,7 @@ class CarControllTest : public engine::Component, public engine::SingleInstance<
   engine::Ray leftRay, rightRay;
   engine::Ref<engine::GameObject> leftRayPos, rightRayPos;
   float MoveSpeed = 0.0f;  // units per second
+  float runDistance = 0.0f;  // units driven since the run's countdown, for the scenery's themes
   bool isFeverModel = false;
   int lastColorId = 0;
   float timer = 0.0f;

@@ -5,6 +5,8 @@
 #include "effects/NengLiangKuaiEffect.hpp"
 #include "effects/NewBestScoreEffect.hpp"
 #include "effects/QiDianEffect.hpp"
+#include "effects/ThemeManager.hpp"
+#include "effects/ThemeSwaps.hpp"
 #include "effects/TrackEffect.hpp"
 
 void RegisterEffectComponents() {
@@ -16,4 +18,7 @@ void RegisterEffectComponents() {
   r.Register<ComboEffect>();
   r.Register<NewBestScoreEffect>();
   r.Register<ComboRotateEffect>();
+  r.Register<ThemeManager>();
+  r.Register<TextureSwapComp>();
+  r.Register<ColorSwapComp>();
 }

@@ -2,7 +2,9 @@
 
 #include "audio/AudioManager.hpp"
 #include "audio/SoundName.hpp"
+#include "car/CarControllTest.hpp"
 #include "core/Global.hpp"
+#include "effects/ThemeManager.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/Text.hpp"
 #include "track/EffectTags.hpp"
@@ -29,6 +31,9 @@ ParticleSystem* ChildSystem(Transform* t, int i) {
 }  // namespace
 
 void CarStartEffectShow() {
+  // A run's countdown: the scenery's next theme change is counted from here.
+  if (CarControllTest* car = CarControllTest::Instance()) car->runDistance = 0.0f;
+  if (ThemeManager* themes = ThemeManager::instance.Get()) themes->OnStart();
   if (!Global::Instance()->CurCarObj) return;
   if (ParticleSystem* p = CarEffect(1)) p->Play();
   if (ParticleSystem* p = CarEffect(2)) p->Play();

@@ -187,6 +187,46 @@ J Barrel(const std::string& name, const glm::vec3& at) {
 
 float DressingLateral() { return kHalfRoad + kWallThickness + kPillarGap; }
 
+// A block of the scenery's theme beside the track: a box that takes the theme's block (kind 3) or
+// second wood (kind 2) texture, under a lamp cap that takes the theme's colour.
+J ThemeBlock(const std::string& name, const glm::vec3& at, int kind, float height) {
+  J b = Node(name, at);
+  J body;
+  body["builder"] = "box";
+  body["size"] = Vec(glm::vec3(kThemeBlockSize, height, kThemeBlockSize));
+  body["centre"] = Vec(glm::vec3(0.0f, height * 0.5f, 0.0f));
+  AddComponent(b, MeshRenderer(body, kind == 3 ? "ThemeBlock_Mat" : "ThemeWood_Mat"));
+  J swap;
+  swap["type"] = "TextureSwapComp";
+  swap["shader"] = "TextureMix";
+  swap["texture_index"] = kind;
+  AddComponent(b, swap);
+  J cap = Node("Lamp", glm::vec3(0.0f, height, 0.0f));
+  J lamp;
+  lamp["builder"] = "box";
+  lamp["size"] = Vec(glm::vec3(kThemeBlockSize * 1.04f, 0.05f, kThemeBlockSize * 1.04f));
+  AddComponent(cap, MeshRenderer(lamp, "ThemeLamp_Mat"));
+  J colour;
+  colour["type"] = "ColorSwapComp";
+  AddComponent(cap, colour);
+  AddChild(b, cap);
+  return b;
+}
+
+// A block each side of every straight unit, outside the pillars; heights and kinds vary along
+// the row so the scenery does not read as a fence.
+void AddThemeBlocks(J& root, int units, float z0) {
+  static const float kHeights[] = {0.55f, 1.2f, 0.8f, 1.5f, 0.65f};
+  const float lateral = DressingLateral() + kThemeBlockGap + kThemeBlockSize * 0.5f;
+  for (int k = 0; k < units; ++k)
+    for (int side = -1; side <= 1; side += 2) {
+      const int n = k * 2 + (side > 0 ? 1 : 0);
+      const float z = z0 + (k + (side > 0 ? 0.3f : 0.7f)) * kStraightUnit;
+      AddChild(root, ThemeBlock(std::string("Block") + (side < 0 ? "L" : "R") + std::to_string(k),
+                                {side * lateral, 0.0f, z}, n % 3 == 1 ? 2 : 3, kHeights[n % 5]));
+    }
+}
+
 J Diamond(const std::string& name, const glm::vec3& at) {
   J d = Node(name, at, 0.0f, "Diamond");
   J mesh;
@@ -308,6 +348,7 @@ J StraightPiece(const std::string& name, int units) {
     AddChild(root, Pillar("PillarL" + std::to_string(k), {-DressingLateral(), 0.0f, z}));
     AddChild(root, Pillar("PillarR" + std::to_string(k), {DressingLateral(), 0.0f, z}));
   }
+  AddThemeBlocks(root, units, 0.0f);
   return root;
 }
 
@@ -552,6 +593,7 @@ J StartPiece() {
     AddChild(root, Pillar("PillarL" + std::to_string(k), {-DressingLateral(), 0.0f, z}));
     AddChild(root, Pillar("PillarR" + std::to_string(k), {DressingLateral(), 0.0f, z}));
   }
+  AddThemeBlocks(root, static_cast<int>(kStartLength / kStraightUnit), 0.0f);
   return root;
 }
 
@@ -715,6 +757,15 @@ J GeneratorScene() {
   plane["tiling"] = J::array({100.0f, 100.0f});
   AddComponent(ground, MeshRenderer(plane, "PlaneColorMat"));
   AddChild(root, ground);
+  // The theme's floor, over the scheme-tinted ground and under everything laid on it.
+  J floor = Node("ThemeFloor", {0.0f, -0.045f, 0.0f});
+  AddComponent(floor, MeshRenderer(plane, "ThemeFloor_Mat"));
+  J swap;
+  swap["type"] = "TextureSwapComp";
+  swap["shader"] = "TextureMix";
+  swap["texture_index"] = 1;
+  AddComponent(floor, swap);
+  AddChild(root, floor);
   return root;
 }
 
@@ -827,6 +878,27 @@ std::map<std::string, J> AllMaterials() {
     m["_Emission"] = 1.6f;
     out["Diamond_Mat"] = m;
   }
+  // The scenery's themes: the floor over the ground (alpha, drawn after the opaque world and
+  // before the effects), the two kinds of block and their lamps. The theme manager puts each
+  // theme's textures and colour on.
+  {
+    J m;
+    m["shader"] = "Lit";
+    m["blend"] = "alpha";
+    m["zwrite"] = false;
+    m["queue"] = 2400;
+    m["_Color"] = J::array({1.0f, 1.0f, 1.0f, 1.0f});
+    m["_MainTex"] = "Textures/ThemeFloor_0";
+    out["ThemeFloor_Mat"] = m;
+  }
+  for (const auto& [name, look] : {std::pair{"ThemeBlock_Mat", "ThemeBlock_0"}, std::pair{"ThemeWood_Mat", "ThemeWood_0"}}) {
+    J m;
+    m["shader"] = "Lit";
+    m["_Color"] = J::array({1.0f, 1.0f, 1.0f, 1.0f});
+    m["_MainTex"] = std::string("Textures/") + look;
+    out[name] = m;
+  }
+  unlit("ThemeLamp_Mat", {120.0f / 255.0f, 230.0f / 255.0f, 1.0f, 1.0f}, "opaque");
   return out;
 }
 

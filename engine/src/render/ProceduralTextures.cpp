@@ -167,6 +167,102 @@ glm::vec4 Barrel(float u, float v, glm::vec3 c) {
   return {glm::min(col, glm::vec3(1.0f)), 1.0f};
 }
 
+// ------------------------------------------------------------ scenery themes
+// Three themes of the scenery beside the track: 0 night city, 1 timber yard, 2 frost. The floor
+// lies over the scheme-tinted ground with alpha, so the night theme's is empty (the ground as it
+// is) and the others let a little of the scheme's colour through.
+
+glm::vec4 ThemeFloor(float u, float v, int theme) {
+  if (theme == 0) return {0.0f, 0.0f, 0.0f, 0.0f};
+  if (theme == 1) {
+    // Teak deck: sixteen planks a tile running along v, butt joints staggered plank by plank.
+    const float pu = u * 16.0f;
+    const int plank = static_cast<int>(std::floor(pu));
+    const float across = pu - plank;
+    const float along = std::fmod(v * 2.0f + Hash(plank, 0, 41) * 0.9f, 1.0f);
+    const float grain = Noise(across * 0.0625f + plank * 0.0625f, v * 0.5f, 32, 43) * 0.6f +
+                        0.4f * Noise(u, v * 4.0f, 64, 44);
+    const float tone = 0.8f + 0.35f * Hash(plank, 1, 45);
+    glm::vec3 col = glm::vec3(0.55f, 0.32f, 0.15f) * tone * (0.78f + 0.3f * grain);
+    const float seam = std::max(Band(across, 0.0f, 0.04f, 0.04f) + Band(across, 1.0f, 0.04f, 0.04f),
+                                Band(along, 0.0f, 0.008f, 0.01f) + Band(along, 1.0f, 0.008f, 0.01f));
+    col = glm::mix(col, glm::vec3(0.1f, 0.05f, 0.02f), std::min(seam, 1.0f));
+    return {col, 0.92f};
+  }
+  // Frost: pale ice tiles, eight a side, with bright joints and a faint fine crack here and there.
+  const float fu = std::fmod(u * 8.0f, 1.0f), fv = std::fmod(v * 8.0f, 1.0f);
+  const int tu = static_cast<int>(std::floor(u * 8.0f)), tv = static_cast<int>(std::floor(v * 8.0f));
+  const float frost = Grain(u, v, 51);
+  glm::vec3 col = glm::vec3(0.4f, 0.56f, 0.7f) * (0.85f + 0.25f * Hash(tu, tv, 52)) + glm::vec3(0.1f) * frost;
+  const float joint = std::max(Band(fu, 0.0f, 0.02f, 0.02f) + Band(fu, 1.0f, 0.02f, 0.02f),
+                               Band(fv, 0.0f, 0.02f, 0.02f) + Band(fv, 1.0f, 0.02f, 0.02f));
+  const float crack = Band(Noise(u, v, 6, 53), 0.5f, 0.004f, 0.006f);
+  col = glm::mix(col, glm::vec3(0.85f, 0.93f, 1.0f), std::min(joint + crack * 0.35f, 1.0f));
+  return {glm::min(col, glm::vec3(1.0f)), 0.88f};
+}
+
+// A block's face (every face of the box takes the whole texture).
+glm::vec4 ThemeBlock(float u, float v, int theme) {
+  if (theme == 0) {
+    // A dark glass tower: a grid of windows, some lit.
+    glm::vec3 col = glm::vec3(0.05f, 0.07f, 0.11f) + glm::vec3(0.03f) * Grain(u, v, 61);
+    const int wu = static_cast<int>(std::floor(u * 4.0f)), wv = static_cast<int>(std::floor(v * 6.0f));
+    const float fu = std::fmod(u * 4.0f, 1.0f), fv = std::fmod(v * 6.0f, 1.0f);
+    const float window = Band(fu, 0.5f, 0.3f, 0.04f) * Band(fv, 0.5f, 0.28f, 0.04f);
+    const bool lit = Hash(wu, wv, 62) > 0.45f;
+    col = glm::mix(col, lit ? glm::vec3(0.75f, 0.95f, 1.0f) : glm::vec3(0.1f, 0.16f, 0.24f), window);
+    return {col, 1.0f};
+  }
+  if (theme == 1) {
+    // A wooden crate: boards across, a frame round the face and one diagonal brace.
+    const float board = std::fmod(v * 5.0f, 1.0f);
+    const int row = static_cast<int>(std::floor(v * 5.0f));
+    glm::vec3 col = glm::vec3(0.72f, 0.46f, 0.22f) * (0.85f + 0.25f * Hash(row, 0, 63)) *
+                    (0.8f + 0.25f * Noise(u * 0.25f, v * 2.0f + row, 32, 64));
+    col = glm::mix(col, glm::vec3(0.22f, 0.12f, 0.05f), Band(board, 0.0f, 0.02f, 0.02f) + Band(board, 1.0f, 0.02f, 0.02f));
+    const float frame = std::min({u, 1.0f - u, v, 1.0f - v});
+    const float brace = SegDist({u, v}, {0.1f, 0.1f}, {0.9f, 0.9f});
+    const glm::vec3 dark(0.45f, 0.26f, 0.11f);
+    if (frame < 0.1f || brace < 0.06f) col = dark * (0.9f + 0.2f * Noise(u, v, 16, 65));
+    col = glm::mix(col, glm::vec3(0.12f, 0.06f, 0.02f), Band(frame, 0.1f, 0.006f, 0.008f));
+    return {col, 1.0f};
+  }
+  // An ice block: pale blue, bright bevelled edges, a crack or two.
+  const float edge = std::min({u, 1.0f - u, v, 1.0f - v});
+  glm::vec3 col = glm::vec3(0.55f, 0.78f, 0.92f) + glm::vec3(0.1f) * Grain(u, v, 66);
+  col = glm::mix(col, glm::vec3(0.95f, 0.99f, 1.0f), 1.0f - Smooth(0.0f, 0.09f, edge));
+  col = glm::mix(col, glm::vec3(0.9f, 0.97f, 1.0f), Band(Noise(u, v, 6, 67), 0.5f, 0.008f, 0.008f) * 0.8f);
+  return {glm::min(col, glm::vec3(1.0f)), 1.0f};
+}
+
+// The second kind of block beside the track.
+glm::vec4 ThemeWood(float u, float v, int theme) {
+  if (theme == 0) {
+    // Dark concrete with two neon bands.
+    glm::vec3 col = glm::vec3(0.09f, 0.09f, 0.11f) * (0.8f + 0.4f * Grain(u, v, 71));
+    col += NeonLine(v, 0.3f, 0.02f, 0.03f, {0.3f, 0.8f, 1.0f}) + NeonLine(v, 0.7f, 0.02f, 0.03f, {0.3f, 0.8f, 1.0f});
+    return {glm::min(col, glm::vec3(1.0f)), 1.0f};
+  }
+  if (theme == 1) {
+    // Stacked logs seen from the side: round ends with rings.
+    const float fv = std::fmod(v * 3.0f, 1.0f);
+    const float fu = std::fmod(u * 3.0f, 1.0f);
+    const float r = glm::length(glm::vec2(fu - 0.5f, fv - 0.5f));
+    glm::vec3 col = glm::vec3(0.3f, 0.17f, 0.07f);
+    if (r < 0.46f) {
+      const float rings = 0.5f + 0.5f * std::cos(r * 60.0f);
+      col = glm::mix(glm::vec3(0.85f, 0.62f, 0.36f), glm::vec3(0.68f, 0.45f, 0.22f), rings * 0.6f);
+      col = glm::mix(col, glm::vec3(0.38f, 0.2f, 0.08f), Smooth(0.38f, 0.46f, r));
+    }
+    return {col, 1.0f};
+  }
+  // Grey-blue stone under a cap of snow.
+  glm::vec3 col = glm::vec3(0.42f, 0.47f, 0.55f) * (0.75f + 0.45f * Grain(u, v, 72));
+  const float snow = Smooth(0.72f, 0.78f, v + 0.06f * Noise(u, 0.0f, 8, 73));
+  col = glm::mix(col, glm::vec3(0.96f, 0.98f, 1.0f), snow);
+  return {glm::min(col, glm::vec3(1.0f)), 1.0f};
+}
+
 // ------------------------------------------------------------ UI shapes and sprites
 
 std::vector<glm::vec2> StarPolygon() {
@@ -262,6 +358,12 @@ const std::map<std::string, Entry>& Registry() {
       r["Laser" + k] = {128, 64, clampedMips, [c](float u, float v) { return Laser(u, v, c); }};
       r["Pillar" + k] = {128, 256, tiled, [c](float u, float v) { return Pillar(u, v, c); }};
       r["Barrel" + k] = {128, 128, tiled, [c](float u, float v) { return Barrel(u, v, c); }};
+    }
+    for (int t = 0; t < 3; ++t) {
+      const std::string k = "_" + std::to_string(t);
+      r["ThemeFloor" + k] = {256, 256, tiled, [t](float u, float v) { return ThemeFloor(u, v, t); }};
+      r["ThemeBlock" + k] = {128, 128, tiled, [t](float u, float v) { return ThemeBlock(u, v, t); }};
+      r["ThemeWood" + k] = {128, 128, tiled, [t](float u, float v) { return ThemeWood(u, v, t); }};
     }
     // Ground grid: mid grey with white lines, so a dark tint gives the plane colour with lines
     // a little brighter when the material doubles it.

@@ -7,6 +7,7 @@
 #include "data/LoadData.hpp"
 #include "GameComponents.hpp"
 #include "effects/QiDianEffect.hpp"
+#include "effects/ThemeManager.hpp"
 #include "effects/TrackEffect.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
@@ -208,4 +209,59 @@ TEST_F(SchemeScreenshotTest, NewBestMarkerIsACleanBandAcrossTheRoad) {
     EXPECT_EQ(dark, 0) << dark << " of " << seen << " points of the band show something else";
     sprite->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
   }
+}
+
+// The scenery's three themes on the first endless level, from above: the floor, the blocks and
+// their lamps change, and a change cross-fades through the blending shader on the way.
+TEST_F(SchemeScreenshotTest, ThreeThemesOfTheSceneryLookApartAndFadeIntoEachOther) {
+  auto* themes = engine::GameObject::Create("ThemeManager")->AddComponent<ThemeManager>();
+  themes->swap_time = 0.5f;
+  LayFirstEndlessLevel();
+  ASSERT_TRUE(TrackSpawn::Instance());
+  ASSERT_GT(themes->texture_swaps.size(), 10u);  // the floor and the laid blocks
+  ASSERT_GT(themes->color_swaps.size(), 5u);
+  engine::GameObject::Create("TrackEffect")->AddComponent<TrackEffect>();
+  engine::GameObject* sun = engine::GameObject::Create("Directional Light");
+  sun->transform()->SetEulerAngles({50.0f, -30.0f, 0.0f});
+  sun->AddComponent<engine::Light>()->color = glm::vec3(1.0f);
+  auto* env = engine::GameObject::Create("Environment")->AddComponent<engine::RenderEnvironment>();
+  env->ambient = {0.35f, 0.35f, 0.45f};
+  engine::GameObject* camObj = engine::GameObject::Create("Camera");
+  auto* cam = camObj->AddComponent<engine::Camera>();
+  cam->backgroundColor = {0.02f, 0.02f, 0.06f, 1.0f};
+  cam->fieldOfView = 60.0f;
+  camObj->transform()->SetPosition({0.0f, 9.0f, 3.0f});
+  camObj->transform()->LookAt({0.0f, 0.0f, 3.01f});
+  Seconds(1.2f);
+
+  std::filesystem::create_directories("render_out");
+  double means[3][3];
+  auto shoot = [&](const std::string& name) {
+    engine::Image img = Capture();
+    EXPECT_TRUE(img.SavePng("render_out/" + name + ".png")) << name;
+    return img;
+  };
+  for (int theme = 0; theme < 3; ++theme) {
+    SCOPED_TRACE(theme);
+    if (theme > 0) {
+      ThemeManager::ChangeTheme();
+      Frames(15);
+      // Half-way the blocks draw the temporary blend, between the two looks.
+      shoot("theme" + std::to_string(theme) + "_fading");
+      Seconds(0.6f);
+    }
+    ASSERT_EQ(themes->theme_index, theme);
+    engine::Image img = shoot("theme" + std::to_string(theme));
+    for (int c = 0; c < 3; ++c) means[theme][c] = Mean(img, c);
+  }
+  // At a glance: the mean colour of the picture moves well apart from theme to theme.
+  for (int a = 0; a < 3; ++a)
+    for (int b = a + 1; b < 3; ++b) {
+      double d = 0;
+      for (int c = 0; c < 3; ++c) d += std::abs(means[a][c] - means[b][c]);
+      EXPECT_GT(d, 30.0) << "themes " << a << " and " << b << " look alike";
+    }
+  // The timber yard is warm (red over blue), frost cold (blue over red).
+  EXPECT_GT(means[1][0], means[1][2] + 10.0);
+  EXPECT_GT(means[2][2], means[2][0] + 10.0);
 }

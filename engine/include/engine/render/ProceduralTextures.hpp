@@ -1,7 +1,7 @@
 #pragma once
 // Textures drawn in code, so nothing is downloaded: the neon track looks of the four colour
-// schemes (asset names "<Look>_<scheme>", scheme 0-3), the ground grid, UI shapes and effect
-// sprites. Shapes are white on transparent so a material or UI colour tints them.
+// schemes (asset names "<Look>_<scheme>", scheme 0-3), the scenery's three themes ("ThemeFloor_<t>",
+// "ThemeBlock_<t>", "ThemeWood_<t>", theme 0-2), the ground grid, UI shapes and effect sprites. Shapes are white on transparent so a material or UI colour tints them.
 #include <string>
 #include <vector>
 
