@@ -7,6 +7,7 @@
 #include "audio/AudioManager.hpp"
 #include "car/CarControllTest.hpp"
 #include "core/Global.hpp"
+#include "effects/ThemeManager.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Core.hpp"
 #include "engine/platform/AppFocus.hpp"
@@ -240,6 +241,7 @@ nlohmann::json BuildDump() {
                {"ContinueTime", g->ContinueTime},
                {"Heart", g->Heart}};
   if (CarControllTest* car = CarControllTest::Instance()) d["game"]["steering"] = SteeringStateName(car->State());
+  if (ThemeManager* themes = ThemeManager::instance.Get()) d["game"]["theme"] = themes->theme_index;
   d["progress"] = Progress();
   return d;
 }

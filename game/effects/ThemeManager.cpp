@@ -77,8 +77,11 @@ void ThemeManager::Awake() {
   next_distance = change_disntance;
   FillGeneratedLooks();
   // A theme to begin in, for pictures of each theme (--set startTheme=N).
-  const int start = static_cast<int>(engine::Settings::GetNumber("startTheme", 0.0));
-  theme_index = start >= 0 && start < kThemes ? start : 0;
+  const double start = engine::Settings::GetNumber("startTheme", 0.0);
+  theme_index = start >= 0.0 && start < kThemes ? static_cast<int>(start) : 0;
+  if (theme_index != start)
+    engine::Debug::LogWarning("ThemeManager: startTheme " + engine::Settings::GetString("startTheme") +
+                              " is not a theme (0 to 2); starting in 0");
 }
 
 void ThemeManager::OnDestroy() {
