@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Core.hpp"
 #include "engine/platform/AppFocus.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "engine/ui/Graphic.hpp"
@@ -117,6 +118,37 @@ nlohmann::json Progress() {
            {{"objects", engine::Engine::Get().LiveObjects()},
             {"audioManagers", audioManagers},
             {"sourcesPlaying", sourcesPlaying}}}};
+}
+
+// A car model as a player sees it: its model name and its body's paint, with the number of the
+// palette colour that paint is (0 for none of them).
+nlohmann::json CarShown(GameObject* car) {
+  if (!car) return nullptr;
+  std::string name = car->name;
+  if (size_t at = name.find("(Clone)"); at != std::string::npos) name.erase(at);
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  nlohmann::json j = {{"name", name}};
+  if (car->transform()->childCount() > 0)
+    if (auto* r = car->transform()->GetChild(0)->gameObject()->GetComponent<engine::MeshRenderer>();
+        r && r->sharedMaterial()) {
+      const glm::vec4 c = r->sharedMaterial()->GetColor();
+      j["color"] = {Round(c.r, 0.001), Round(c.g, 0.001), Round(c.b, 0.001)};
+      int paint = 0;
+      const auto& palette = Global::Instance()->CarColorList;
+      for (size_t k = 0; k < palette.size() && !paint; ++k)
+        if (std::fabs(palette[k].r - c.r) < 1e-3f && std::fabs(palette[k].g - c.g) < 1e-3f &&
+            std::fabs(palette[k].b - c.b) < 1e-3f)
+          paint = static_cast<int>(k) + 1;
+      j["paint"] = paint;
+    }
+  return j;
+}
+
+// The car under the result screens' camera, while that camera is on.
+GameObject* ResultCar() {
+  GameObject* cam = GameObject::FindWithTag("SettlementCamera");
+  if (!cam || !cam->activeInHierarchy() || cam->transform()->childCount() == 0) return nullptr;
+  return cam->transform()->GetChild(0)->gameObject();
 }
 
 }  // namespace
@@ -242,6 +274,8 @@ nlohmann::json BuildDump() {
                {"Heart", g->Heart}};
   if (CarControllTest* car = CarControllTest::Instance()) d["game"]["steering"] = SteeringStateName(car->State());
   if (ThemeManager* themes = ThemeManager::instance.Get()) d["game"]["theme"] = themes->theme_index;
+  d["game"]["car"] = CarShown(g->CurCarObj.Get());
+  d["game"]["resultCar"] = CarShown(ResultCar());
   d["progress"] = Progress();
   return d;
 }
