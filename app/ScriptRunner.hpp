@@ -20,6 +20,7 @@ class ScriptRunner {
   void BeforeFrame();
   void AfterFrame();
   // Every command has run (a quit or a failed wait ends the script too).
+  bool HasPendingShot() const { return !pendingShot_.empty(); }
   bool Finished() const { return next_ >= script_.commands.size() || failed_; }
   // 0 while fine; 1 after a wait timed out.
   int ExitCode() const { return failed_ ? 1 : 0; }

@@ -216,6 +216,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
       if (!capturedLast) {  // the run ended early (a script, a quit): the picture is of one more frame
         RenderSystem::Get().CaptureNextFrame();
         engine.Frame(1.0f / 60.0f);
+        if (runner) runner->AfterFrame();  // a shot asked for just before the quit is this frame
       }
       const Image& shot = RenderSystem::Get().Captured();
       if (shot.Empty() || !shot.SavePng(o.screenshot)) {
@@ -252,6 +253,10 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
       else next = now;  // late: do not try to catch up
     }
     AppFocus::SetHooks(nullptr, nullptr);
+    if (runner && runner->HasPendingShot()) {  // a shot asked for just before the quit
+      engine.Frame(1.0f / 60.0f);
+      runner->AfterFrame();
+    }
   }
   if (runner && runner->ExitCode() != 0) exitCode = runner->ExitCode();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

@@ -29,4 +29,15 @@ TEST(ScreenshotKey, SpaceWritesNumberedPicturesBelowTheDataFolder) {
   EXPECT_EQ(dark.ErrCount("screenshot: nothing drawn to write to"), 1) << dark.err;
 }
 
+// A shot is the next drawn frame; a quit on the same frame must not drop it.
+TEST(ScreenshotKey, AScriptShotRightBeforeQuitIsWritten) {
+  const std::string last = (FreshDir("shotquit_frame") / "last.png").string();
+  ScriptRun r = RunScript("shotquit", "at 0.5 shot before-quit.png\nquit\n",
+                          "--headless --seed 1 --screenshot " + QuoteArg(last));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string png = r.File("before-quit.png");
+  ASSERT_GT(png.size(), 1000u) << r.err;
+  EXPECT_EQ(png.substr(1, 3), "PNG");
+}
+
 }  // namespace
