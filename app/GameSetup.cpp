@@ -3,9 +3,11 @@
 #include "GameComponents.hpp"
 #include "core/GameManager.hpp"
 #include "engine/audio/AudioOutput.hpp"
+#include "engine/core/ScreenFit.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasDraw.hpp"
+#include "ui/ScreenMatch.hpp"
 
 namespace skid {
 
@@ -13,8 +15,10 @@ bool SetupGame(const engine::Options& options) {
   // Headless runs keep the null output: no device is needed and none is opened.
   if (!options.headless) engine::audio::OpenDefaultOutput();
   const bool registered = SetupGameComponents();
-  engine::ui::Screen::width = options.width;
-  engine::ui::Screen::height = options.height;
+  // The interface lays out for the game's picture, not the window around it.
+  UsePortraitScreen();
+  const engine::FitRect picture = engine::ScreenFit::For(options.width, options.height);
+  engine::ui::Screen::SetSize(picture.width, picture.height);
   // The interface is drawn over the cameras every frame; headless runs still lay it out.
   static bool overlayAdded = false;
   if (!overlayAdded) {

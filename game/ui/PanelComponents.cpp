@@ -1,6 +1,7 @@
 #include "GameComponents.hpp"
 #include "engine/core/Prefab.hpp"
 #include "ui/GameSprites.hpp"
+#include "ui/ScreenMatch.hpp"
 #include "ui/UIEffect.hpp"
 
 void RegisterPanelComponents() {
@@ -8,4 +9,5 @@ void RegisterPanelComponents() {
   auto& r = engine::ComponentRegistry::Get();
   if (!r.BeginGroup("game/ui")) return;
   r.Register<UIEffect>();
+  r.Register<ScreenMatch>();
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/core/Input.hpp"
+#include "engine/core/ScreenFit.hpp"
 #include "engine/platform/AppFocus.hpp"
 #include "engine/platform/Application.hpp"
 
@@ -28,6 +29,20 @@ KeyCode Translate(SDL_Keycode k) {
   }
 }
 
+// The pointer in the picture's pixels. A press on a bar around the picture is not a press: it
+// is dropped with its release, and nothing under the bar (the car, a button) sees it.
+struct Pointer {
+  int w, h;
+  Vector2 Game(float x, float yFromTop) const {
+    Vector2 g;
+    ScreenFit::ToGame(w, h, Vector2(x, static_cast<float>(h) - yFromTop), g);
+    return g;
+  }
+  bool OnPicture(float x, float yFromTop) const {
+    return ScreenFit::For(w, h).Contains(Vector2(x, static_cast<float>(h) - yFromTop));
+  }
+};
+
 }  // namespace
 
 SdlEventResult PollSdlEvents(int w, int h) {
@@ -35,6 +50,8 @@ SdlEventResult PollSdlEvents(int w, int h) {
   r.width = w;
   r.height = h;
   static SDL_FingerID primaryFinger = -1;
+  static bool mousePressed = false;
+  Pointer pointer{w, h};
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -60,6 +77,7 @@ SdlEventResult PollSdlEvents(int w, int h) {
             r.resized = true;
             r.width = e.window.data1;
             r.height = e.window.data2;
+            pointer = {r.width, r.height};
             break;
           case SDL_WINDOWEVENT_MINIMIZED:
           case SDL_WINDOWEVENT_HIDDEN:
@@ -84,28 +102,33 @@ SdlEventResult PollSdlEvents(int w, int h) {
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP:
+      case SDL_MOUSEBUTTONUP: {
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        Input::InjectPointer(e.type == SDL_MOUSEBUTTONDOWN,
-                             Vector2(static_cast<float>(e.button.x), static_cast<float>(r.height - e.button.y)));
+        const float x = static_cast<float>(e.button.x), y = static_cast<float>(e.button.y);
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (down && !pointer.OnPicture(x, y)) break;
+        if (!down && !mousePressed) break;
+        mousePressed = down;
+        Input::InjectPointer(down, pointer.Game(x, y));
         break;
+      }
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        Input::InjectPointerMove(Vector2(static_cast<float>(e.motion.x), static_cast<float>(r.height - e.motion.y)));
+        Input::InjectPointerMove(pointer.Game(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
         break;
       case SDL_FINGERDOWN:
-        if (primaryFinger != -1) break;
+        if (primaryFinger != -1 || !pointer.OnPicture(e.tfinger.x * pointer.w, e.tfinger.y * pointer.h)) break;
         primaryFinger = e.tfinger.fingerId;
-        Input::InjectPointer(true, Vector2(e.tfinger.x * r.width, (1.0f - e.tfinger.y) * r.height));
+        Input::InjectPointer(true, pointer.Game(e.tfinger.x * pointer.w, e.tfinger.y * pointer.h));
         break;
       case SDL_FINGERUP:
         if (e.tfinger.fingerId != primaryFinger) break;
         primaryFinger = -1;
-        Input::InjectPointer(false, Vector2(e.tfinger.x * r.width, (1.0f - e.tfinger.y) * r.height));
+        Input::InjectPointer(false, pointer.Game(e.tfinger.x * pointer.w, e.tfinger.y * pointer.h));
         break;
       case SDL_FINGERMOTION:
         if (e.tfinger.fingerId == primaryFinger)
-          Input::InjectPointerMove(Vector2(e.tfinger.x * r.width, (1.0f - e.tfinger.y) * r.height));
+          Input::InjectPointerMove(pointer.Game(e.tfinger.x * pointer.w, e.tfinger.y * pointer.h));
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:

@@ -23,9 +23,9 @@ void Renderer::ResolveBloom() {
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_FALSE);
   glActiveTexture(GL_TEXTURE0);
-  auto pass = [&](const RenderTarget* into, unsigned fbo, int w, int h) {
+  auto pass = [&](const RenderTarget* into, unsigned fbo, int w, int h, int x = 0, int y = 0) {
     glBindFramebuffer(GL_FRAMEBUFFER, into ? into->Framebuffer() : fbo);
-    glViewport(0, 0, w, h);
+    glViewport(x, y, w, h);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.postPasses;
   };
@@ -57,7 +57,7 @@ void Renderer::ResolveBloom() {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, a.ColorTexture());
   glActiveTexture(GL_TEXTURE0);
-  pass(nullptr, targetFbo_, targetW_, targetH_);
+  pass(nullptr, targetFbo_, targetW_, targetH_, picX_, picY_);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 }

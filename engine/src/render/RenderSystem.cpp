@@ -6,6 +6,7 @@
 #include "engine/core/Debug.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Prefab.hpp"
+#include "engine/core/ScreenFit.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -228,7 +229,9 @@ void RenderSystem::Render() {
     break;
   }
   r.Light() = light;
-  r.BeginFrame();
+  // The window may have any shape; the game draws in its fitted picture (ScreenFit).
+  const FitRect picture = ScreenFit::For(device_->Width(), device_->Height());
+  r.BeginFrame(nullptr, &picture);
   const int w = r.TargetWidth(), h = r.TargetHeight();
   std::vector<Camera*> order = cameras_;
   std::stable_sort(order.begin(), order.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

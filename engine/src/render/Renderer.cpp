@@ -65,10 +65,15 @@ void Renderer::BindTarget() {
   glBindFramebuffer(GL_FRAMEBUFFER, bloomActive_ ? bloom_->scene->Framebuffer() : targetFbo_);
 }
 
-void Renderer::BeginFrame(RenderTarget* target) {
+void Renderer::BeginFrame(RenderTarget* target, const FitRect* picture) {
   target_ = target;
-  targetW_ = target ? target->Width() : device_.Width();
-  targetH_ = target ? target->Height() : device_.Height();
+  fullW_ = target ? target->Width() : device_.Width();
+  fullH_ = target ? target->Height() : device_.Height();
+  const FitRect pic = picture ? *picture : FitRect{0, 0, fullW_, fullH_};
+  picX_ = pic.x;
+  picY_ = pic.y;
+  targetW_ = pic.width;
+  targetH_ = pic.height;
   stats_ = FrameStats();
   inFrame_ = true;
   uiStarted_ = false;
@@ -81,9 +86,18 @@ void Renderer::BeginFrame(RenderTarget* target) {
     if (!bloom_) bloom_ = std::make_unique<BloomChain>();
     bloomActive_ = bloom_->Ensure(targetW_, targetH_);
   }
-  BindTarget();
-  glViewport(0, 0, targetW_, targetH_);
   glDisable(GL_SCISSOR_TEST);
+  if (targetW_ < fullW_ || targetH_ < fullH_) {
+    // The bars around the picture: black, and never drawn over.
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    glViewport(0, 0, fullW_, fullH_);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  BindTarget();
+  glViewport(OffsetX(), OffsetY(), targetW_, targetH_);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   // Left-handed frame with cross(b - a, c - a) along the outward normal: fronts are clockwise.
@@ -102,8 +116,8 @@ void Renderer::BeginCamera(const CameraView& camera) {
   if (uiStarted_) FlushUI();
   BindTarget();
   const glm::vec4& v = camera.viewport;
-  const int x = static_cast<int>(std::lround(v.x * targetW_));
-  const int y = static_cast<int>(std::lround(v.y * targetH_));
+  const int x = OffsetX() + static_cast<int>(std::lround(v.x * targetW_));
+  const int y = OffsetY() + static_cast<int>(std::lround(v.y * targetH_));
   const int w = static_cast<int>(std::lround(v.z * targetW_));
   const int h = static_cast<int>(std::lround(v.w * targetH_));
   glViewport(x, y, w, h);
@@ -298,11 +312,11 @@ void Renderer::Finish() {
 }
 
 bool Renderer::ReadPixels(Image& out) {
-  if (!gl_ || targetW_ <= 0 || targetH_ <= 0) return false;
+  if (!gl_ || fullW_ <= 0 || fullH_ <= 0) return false;
   glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-  out = Image(targetW_, targetH_);
+  out = Image(fullW_, fullH_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, targetW_, targetH_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
+  glReadPixels(0, 0, fullW_, fullH_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());
   out.FlipVertically();  // GL reads bottom row first
   return glGetError() == GL_NO_ERROR;
 }

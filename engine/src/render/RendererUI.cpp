@@ -63,7 +63,7 @@ void Renderer::FlushUI() {
   }
   uiVerts_.clear();
   glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-  glViewport(0, 0, targetW_, targetH_);
+  glViewport(picX_, picY_, targetW_, targetH_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
@@ -72,7 +72,7 @@ void Renderer::FlushUI() {
   if (uiClipOn_) {
     glEnable(GL_SCISSOR_TEST);
     // Clip rectangles come top-left based; GL's scissor is bottom-left based.
-    glScissor(uiClip_.x, targetH_ - (uiClip_.y + uiClip_.w), std::max(0, uiClip_.z),
+    glScissor(picX_ + uiClip_.x, picY_ + targetH_ - (uiClip_.y + uiClip_.w), std::max(0, uiClip_.z),
               std::max(0, uiClip_.w));
   } else {
     glDisable(GL_SCISSOR_TEST);

@@ -609,3 +609,41 @@ TEST(RenderWindow, WindowAndOffscreenDrawTheSamePixels) {
   EXPECT_GT(window.At(100, 100).b, 150);
   EXPECT_EQ(window.pixels, offscreen.pixels);
 }
+
+// A portrait picture in a landscape target: cameras, their viewports, the UI and its clipping all
+// land inside the picture, bloom or not, and the bars beside it stay black.
+TEST_F(RenderTest, APictureInsideTheTargetKeepsEveryDrawInsideAndTheBarsBlack) {
+  RenderTarget target(300, 200);
+  const FitRect picture{75, 0, 150, 200};
+  for (bool bloom : {false, true}) {
+    SCOPED_TRACE(bloom ? "bloom" : "no bloom");
+    renderer->SetBloom(bloom);
+    renderer->BeginFrame(&target, &picture);
+    EXPECT_EQ(renderer->TargetWidth(), 150);
+    EXPECT_EQ(renderer->TargetHeight(), 200);
+    CameraView low;  // the whole picture, red
+    low.clearColor = {1, 0, 0, 1};
+    renderer->BeginCamera(low);
+    renderer->EndCamera();
+    CameraView high;  // its upper half, blue
+    high.clearColor = {0, 0, 1, 1};
+    high.viewport = {0.0f, 0.5f, 1.0f, 0.5f};
+    renderer->BeginCamera(high);
+    renderer->EndCamera();
+    // UI pixels are the picture's, from its top-left corner.
+    renderer->DrawUIQuad({0, 0, 75, 50}, {0, 1, 0, 1}, nullptr);
+    const glm::ivec4 clip{0, 150, 150, 50};
+    renderer->DrawUIQuad({0, 100, 150, 100}, {0, 1, 0, 1}, nullptr, {0, 1, 1, 0}, UITextureMode::Color, &clip);
+    renderer->EndFrame();
+    Image img;
+    ASSERT_TRUE(renderer->ReadPixels(img));
+    ASSERT_EQ(img.width, 300);
+    for (glm::ivec2 bar : {glm::ivec2{5, 5}, {70, 100}, {74, 190}, {225, 10}, {295, 195}})
+      EXPECT_EQ(img.At(bar.x, bar.y), glm::u8vec4(0, 0, 0, 255)) << bar.x << "," << bar.y;
+    EXPECT_TRUE(IsMostly(img.At(112, 25), 1));   // the UI quad
+    EXPECT_TRUE(IsMostly(img.At(187, 25), 2));   // upper camera beside it
+    EXPECT_TRUE(IsMostly(img.At(150, 125), 0));  // lower camera, above the clip
+    EXPECT_TRUE(IsMostly(img.At(150, 175), 1));  // the clipped quad's visible part
+    EXPECT_TRUE(IsMostly(img.At(76, 175), 1));
+  }
+}

@@ -37,7 +37,8 @@ class RenderSystem final : public EngineSystem {
   void SetHighQuality(bool on);
   bool HighQuality() const { return highQuality_; }
 
-  // Drawn after the cameras, in the order added, in pixels of a target `width` x `height`.
+  // Drawn after the cameras, in the order added, in pixels of the picture (`width` x `height`;
+  // the window's shape may leave bars around it, see ScreenFit).
   using Overlay = std::function<void(Renderer&, int width, int height)>;
   int AddOverlay(Overlay overlay);
   void RemoveOverlay(int id);

@@ -23,6 +23,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/core/ScreenFit.hpp"
 #include "engine/render/GraphicsDevice.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/Material.hpp"
@@ -102,8 +103,10 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Starts a frame into `target`, or into the device's framebuffer when null.
-  void BeginFrame(RenderTarget* target = nullptr);
+  // Starts a frame into `target`, or into the device's framebuffer when null. `picture` is the
+  // part of the target the frame is drawn in (the rest is cleared to black): cameras, the UI and
+  // bloom see only it, as if it were the whole target. Null: all of the target.
+  void BeginFrame(RenderTarget* target = nullptr, const FitRect* picture = nullptr);
   void BeginCamera(const CameraView& camera);
   void Draw(const Mesh& mesh, const Material& material, const glm::mat4& model);
   void DrawBillboards(const Billboard* billboards, size_t count, const Material& material);
@@ -122,7 +125,7 @@ class Renderer {
 
   // Waits until the GPU has finished the frame (timing; a window's Present does it anyway).
   void Finish();
-  // The pixels of the last frame's target, top row first. False with no GL.
+  // The pixels of the last frame's whole target (bars included), top row first. False with no GL.
   bool ReadPixels(Image& out);
 
   void SetBloom(bool enabled) { bloomEnabled_ = enabled; }
@@ -132,8 +135,10 @@ class Renderer {
 
   // Counts of the last finished frame (the current one while it runs).
   const FrameStats& Stats() const { return stats_; }
+  // The picture's size: what cameras and the UI lay out in.
   int TargetWidth() const { return targetW_; }
   int TargetHeight() const { return targetH_; }
+  FitRect Picture() const { return {picX_, picY_, targetW_, targetH_}; }
   bool HasGL() const { return gl_; }
 
  private:
@@ -152,13 +157,18 @@ class Renderer {
   void FlushUI();
   void ResolveBloom();
   void BindTarget();
+  // Where the picture starts in the framebuffer bound now: the bloom buffer is the picture alone.
+  int OffsetX() const { return bloomActive_ ? 0 : picX_; }
+  int OffsetY() const { return bloomActive_ ? 0 : picY_; }
 
   GraphicsDevice& device_;
   bool gl_;
   bool gles_;
   RenderTarget* target_ = nullptr;
   unsigned targetFbo_ = 0;
-  int targetW_ = 0, targetH_ = 0;
+  int targetW_ = 0, targetH_ = 0;  // the picture
+  int fullW_ = 0, fullH_ = 0;      // the whole target
+  int picX_ = 0, picY_ = 0;        // the picture's corner in the target
   bool inFrame_ = false, inCamera_ = false;
   bool bloomEnabled_ = false, bloomActive_ = false;
   BloomSettings bloomSettings_;
