@@ -10,3 +10,8 @@ skid_fuzz(fuzz_load_all FuzzLoadAll.cpp)
 skid_fuzz(fuzz_prefs FuzzPrefs.cpp)
 skid_fuzz(fuzz_prefab FuzzPrefab.cpp)
 skid_fuzz(fuzz_time_answer FuzzTimeAnswer.cpp)
+skid_fuzz(fuzz_promo_list FuzzPromoList.cpp)
+skid_fuzz(fuzz_script FuzzScript.cpp)
+# The play-script reader lives in the executable's sources, not in the game library.
+target_sources(fuzz_script PRIVATE ${CMAKE_SOURCE_DIR}/app/Script.cpp)
+target_include_directories(fuzz_script PRIVATE ${CMAKE_SOURCE_DIR}/app)
