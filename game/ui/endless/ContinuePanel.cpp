@@ -1,34 +1,20 @@
 #include "ui/endless/ContinuePanel.hpp"
 
-#include <algorithm>
-
 #include "audio/AudioManager.hpp"
 #include "audio/SoundName.hpp"
 #include "car/CarControllTest.hpp"
 #include "core/Global.hpp"
 #include "core/PrefsTags.hpp"
-#include "engine/ui/Animation.hpp"
-#include "engine/ui/Image.hpp"
-#include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 #include "ui/endless/RunningPanel.hpp"
 #include "ui/endless/SettlementPanel.hpp"
 
 using namespace engine;
 
-namespace {
-
-constexpr int kOfferSeconds = 10;
-}  // namespace
-
 void ContinuePanel::Start() {
   scoreText = Part<ui::Text>("SetActive/ScoreText");
   bestScoreText = Part<ui::Text>("SetActive/BestScoreBG/Text");
-  continueBtn = ListenButton("SetActive/ContinueButton", [this] { OnContinueBtnClick(); });
-  noThanksBtn = ListenButton("SetActive/NoThanksButton", [this] { OnNoThanksBtnClick(); });
-  countDownBG = Part<ui::Image>("SetActive/ContinueButton/CountDownBG");
-  countDownAnimation = Part<ui::Animation>("SetActive/ContinueButton/CountDownBG");
-  secondsText = Part<ui::Text>("SetActive/ContinueButton/CountDownBG/SecondsText");
+  countDown.Find(*this, [this] { OnContinueBtnClick(); }, [this] { OnNoThanksBtnClick(); });
   OnSetContinuePanelActive(false);
 }
 
@@ -46,7 +32,7 @@ void ContinuePanel::OnSetContinuePanelActive(bool active) {
 
 void ContinuePanel::StopAllEffect() {
   Tween::Stop(gameObject());
-  if (ui::Animation* a = countDownAnimation.Get()) a->Stop();
+  countDown.StopAnimation();
 }
 
 void ContinuePanel::ChangeScore() {
@@ -59,38 +45,23 @@ void ContinuePanel::ChangeScore() {
 }
 
 Routine ContinuePanel::CountDownEffect() {
-  startCountDown = false;
-  isNoThanksBtnClik = false;
   noThanksShown = false;
-  if (ui::Button* b = noThanksBtn.Get()) b->gameObject()->SetActive(false);
-  Global::Instance()->IsContinue = false;
-  if (ui::Image* ring = countDownBG.Get()) ring->fillAmount = 1.0f;
-  if (ui::Text* t = secondsText.Get()) t->text = std::to_string(kOfferSeconds);
-  countDown_timer.StopTimer();
-  countDown_timer.StartTimer(0);
-  countDown_timer.StopTimer();
+  countDown.Reset();
   if (AudioManager* a = AudioManager::Instance()) a->PlaySound(SoundName::countDown_ContinuePanel);
   co_await WaitForSeconds(0.5f);
-  countDown_timer.StartTimer(0);
-  if (ui::Animation* a = countDownAnimation.Get()) a->Play("CountDownAnimation");
+  countDown.Run();
   co_await WaitForSeconds(2.0f);
   noThanksShown = true;
-  if (ui::Button* b = noThanksBtn.Get()) b->gameObject()->SetActive(true);
+  countDown.ShowNoThanks();
 }
 
 void ContinuePanel::Update() {
-  countDown_timer.SetTimer(Time::deltaTime);
-  if (countDown_timer.IsRunning())
-    if (ui::Text* t = secondsText.Get()) t->text = std::to_string(std::max(0, kOfferSeconds - countDown_timer.GetTime()));
-  if (countDown_timer.GetTime() >= kOfferSeconds && !startCountDown) {
-    const std::string secs = std::to_string(countDown_timer.GetTime());
-    Debug::Log(secs);
-    Debug::Log("当前倒计时时间：" + secs);
-    Debug::Log("倒计时完毕aaaaaaaaaaaaaaaaa");
-    if (!Global::Instance()->IsContinue && !isNoThanksBtnClik) OnNoThanksBtnClick();
-    countDown_timer.StopTimer();
-    startCountDown = true;
-  }
+  if (!countDown.Tick(Time::deltaTime)) return;
+  const std::string secs = std::to_string(countDown.Elapsed());
+  Debug::Log(secs);
+  Debug::Log("当前倒计时时间：" + secs);
+  Debug::Log("倒计时完毕aaaaaaaaaaaaaaaaa");
+  if (!Global::Instance()->IsContinue && !countDown.isNoThanksBtnClik) OnNoThanksBtnClick();
 }
 
 void ContinuePanel::OnContinueBtnClick() {
@@ -98,20 +69,20 @@ void ContinuePanel::OnContinueBtnClick() {
   if (CarControllTest* car = CarControllTest::Instance()) car->ContinueGame();
   Global::Instance()->IsContinue = true;
   OnSetContinuePanelActive(false);
-  countDown_timer.StopTimer();
+  countDown.Stop();
   if (RunningPanel* r = RunningPanel::Instance()) r->OnSetRunningPanelActive(true);
 }
 
 void ContinuePanel::OnNoThanksBtnClick() {
   if (AudioManager* a = AudioManager::Instance()) a->StopSound(SoundName::normal_Btn);
   Debug::Log("normal26");
-  isNoThanksBtnClik = true;
-  countDown_timer.StopTimer();
+  countDown.isNoThanksBtnClik = true;
+  countDown.Stop();
   OnSetContinuePanelActive(false);
   if (SettlementPanel* s = SettlementPanel::Instance()) s->OnSetSettlementPanelActive(true);
   if (AudioManager* a = AudioManager::Instance()) a->SwitchBGM(SoundName::BGM_Game, SoundName::BGM_UI);
 }
 
-engine::ui::Button* ContinuePanel::continueButton() const { return continueBtn.Get(); }
+engine::ui::Button* ContinuePanel::continueButton() const { return countDown.continueButton(); }
 
-engine::ui::Button* ContinuePanel::noThanksButton() const { return noThanksBtn.Get(); }
+engine::ui::Button* ContinuePanel::noThanksButton() const { return countDown.noThanksButton(); }

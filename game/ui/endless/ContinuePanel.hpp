@@ -1,14 +1,12 @@
 #pragma once
 // The revive offer of endless mode: continue at once, or decline (by button or after 10 s).
-#include "car/GameTimer.hpp"
 #include "engine/core/Core.hpp"
+#include "ui/ReviveCountdown.hpp"
 #include "ui/Screen.hpp"
 
 namespace engine::ui {
 class Text;
 class Button;
-class Image;
-class Animation;
 }  // namespace engine::ui
 
 class ContinuePanel : public Screen<ContinuePanel> {
@@ -36,11 +34,5 @@ class ContinuePanel : public Screen<ContinuePanel> {
 
  private:
   engine::Ref<engine::ui::Text> scoreText, bestScoreText;
-  engine::Ref<engine::ui::Button> continueBtn, noThanksBtn;
-  engine::Ref<engine::ui::Image> countDownBG;  // the ring on the continue button
-  engine::Ref<engine::ui::Animation> countDownAnimation;
-  engine::Ref<engine::ui::Text> secondsText;  // whole seconds left, inside the ring
-  bool isNoThanksBtnClik = false;
-  GameTimer countDown_timer{TimerType::Add};
-  bool startCountDown = false;
+  ReviveCountdown countDown;
 };

@@ -1,31 +1,19 @@
-#include <algorithm>
 #include <cmath>
 
 #include "audio/AudioManager.hpp"
 #include "audio/SoundName.hpp"
 #include "car/CarControllTest.hpp"
 #include "core/Global.hpp"
-#include "engine/ui/Animation.hpp"
 #include "engine/ui/Image.hpp"
-#include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 #include "ui/level/CheckPointPanels.hpp"
 
 using namespace engine;
 
-namespace {
-constexpr int kOfferSeconds = 10;
-
-}  // namespace
-
 void CheckPointContinuePanel::Start() {
   finishProgressImg = Part<ui::Image>("SetActive/Progress/Image");
   progressText = Part<ui::Text>("SetActive/Progress/Text");
-  continueBtn = ListenButton("SetActive/ContinueButton", [this] { OnContinueBtnClick(); });
-  noThanksBtn = ListenButton("SetActive/NoThanksButton", [this] { OnNoThanksBtnClick(); });
-  countDownBG = Part<ui::Image>("SetActive/ContinueButton/CountDownBG");
-  countDownAnimation = Part<ui::Animation>("SetActive/ContinueButton/CountDownBG");
-  secondsText = Part<ui::Text>("SetActive/ContinueButton/CountDownBG/SecondsText");
+  countDown.Find(*this, [this] { OnContinueBtnClick(); }, [this] { OnNoThanksBtnClick(); });
   OnSetContinuePanelActive(false);
 }
 
@@ -43,9 +31,7 @@ void CheckPointContinuePanel::OnSetContinuePanelActive(bool active) {
   }
 }
 
-void CheckPointContinuePanel::OnClosed() {
-  if (ui::Animation* a = countDownAnimation.Get()) a->Stop();
-}
+void CheckPointContinuePanel::OnClosed() { countDown.StopAnimation(); }
 
 void CheckPointContinuePanel::OnChangeProgressValue() {
   Global* g = Global::Instance();
@@ -64,30 +50,18 @@ void CheckPointContinuePanel::OnChangeProgressValue() {
 }
 
 Routine CheckPointContinuePanel::CountDownEffect() {
-  startCountDown = false;
-  isNoThanksBtnClik = false;
-  if (ui::Button* b = noThanksBtn.Get()) b->gameObject()->SetActive(false);
-  Global::Instance()->IsContinue = false;
-  if (ui::Image* ring = countDownBG.Get()) ring->fillAmount = 1.0f;
-  if (ui::Text* t = secondsText.Get()) t->text = std::to_string(kOfferSeconds);
+  countDown.Reset();
   if (AudioManager* a = AudioManager::Instance()) a->PlaySound(SoundName::countDown_ContinuePanel);
-  countDown_timer.StartTimer(0);
-  if (ui::Animation* a = countDownAnimation.Get()) a->Play("CountDownAnimation");
+  countDown.Run();
   co_await WaitForSeconds(2.0f);
-  if (ui::Button* b = noThanksBtn.Get()) b->gameObject()->SetActive(true);
+  countDown.ShowNoThanks();
 }
 
 void CheckPointContinuePanel::Update() {
-  countDown_timer.SetTimer(Time::deltaTime);
-  if (countDown_timer.IsRunning())
-    if (ui::Text* t = secondsText.Get()) t->text = std::to_string(std::max(0, kOfferSeconds - countDown_timer.GetTime()));
-  if (countDown_timer.GetTime() >= kOfferSeconds && !startCountDown) {
-    Debug::Log(std::to_string(countDown_timer.GetTime()));
-    Debug::Log("关卡倒计时完毕");
-    if (!Global::Instance()->IsContinue && !isNoThanksBtnClik) OnNoThanksBtnClick();
-    countDown_timer.StopTimer();
-    startCountDown = true;
-  }
+  if (!countDown.Tick(Time::deltaTime)) return;
+  Debug::Log(std::to_string(countDown.Elapsed()));
+  Debug::Log("关卡倒计时完毕");
+  if (!Global::Instance()->IsContinue && !countDown.isNoThanksBtnClik) OnNoThanksBtnClick();
 }
 
 void CheckPointContinuePanel::OnContinueBtnClick() {
@@ -98,7 +72,7 @@ void CheckPointContinuePanel::OnContinueBtnClick() {
   g->IsStartGame = true;
   g->IsContinue = true;
   OnSetContinuePanelActive(false);
-  countDown_timer.StopTimer();
+  countDown.Stop();
 }
 
 void CheckPointContinuePanel::OnNoThanksBtnClick() {
@@ -108,12 +82,12 @@ void CheckPointContinuePanel::OnNoThanksBtnClick() {
   }
   Debug::Log("normal3");
   Global::Instance()->IsPassLevel = false;
-  isNoThanksBtnClik = true;
-  countDown_timer.StopTimer();
+  countDown.isNoThanksBtnClik = true;
+  countDown.Stop();
   OnSetContinuePanelActive(false);
   if (CheckPointSettlementPanel* s = CheckPointSettlementPanel::Instance()) s->OnSetCheckPointSettlementPanelActive(true);
   if (AudioManager* a = AudioManager::Instance()) a->SwitchBGM(SoundName::BGM_Game, SoundName::BGM_UI);
 }
 
-engine::ui::Button* CheckPointContinuePanel::continueButton() const { return continueBtn.Get(); }
-engine::ui::Button* CheckPointContinuePanel::noThanksButton() const { return noThanksBtn.Get(); }
+engine::ui::Button* CheckPointContinuePanel::continueButton() const { return countDown.continueButton(); }
+engine::ui::Button* CheckPointContinuePanel::noThanksButton() const { return countDown.noThanksButton(); }

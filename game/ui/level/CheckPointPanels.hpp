@@ -3,8 +3,8 @@
 // car effects, combo pop-ups), the level revive offer (progress through the level, continue,
 // no-thanks, a 10 s time-out) and the level result (passed: stars, best combo, hearts, reward;
 // failed: the defeat mark and a pulsing line).
-#include "car/GameTimer.hpp"
 #include "engine/core/Core.hpp"
+#include "ui/ReviveCountdown.hpp"
 #include "ui/Screen.hpp"
 
 namespace engine::ui {
@@ -56,13 +56,7 @@ class CheckPointContinuePanel : public Screen<CheckPointContinuePanel> {
  private:
   engine::Ref<engine::ui::Image> finishProgressImg;
   engine::Ref<engine::ui::Text> progressText;
-  engine::Ref<engine::ui::Button> continueBtn, noThanksBtn;
-  engine::Ref<engine::ui::Image> countDownBG;
-  engine::Ref<engine::ui::Animation> countDownAnimation;
-  engine::Ref<engine::ui::Text> secondsText;  // whole seconds left, inside the ring
-  bool isNoThanksBtnClik = false;
-  GameTimer countDown_timer{TimerType::Add};
-  bool startCountDown = false;
+  ReviveCountdown countDown;
 };
 
 class CheckPointSettlementPanel : public Screen<CheckPointSettlementPanel> {
