@@ -66,11 +66,44 @@ bool Image::LoadPng(const std::string& path, Image& out) {
   return true;
 }
 
+namespace {
+
+uint32_t BigEndian32(std::string_view b, size_t at) {
+  return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) << 24 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 1])) << 16 |
+         static_cast<uint32_t>(static_cast<uint8_t>(b[at + 2])) << 8 | static_cast<uint32_t>(static_cast<uint8_t>(b[at + 3]));
+}
+
+// A PNG's empty image-data chunks carry nothing, but stb_image copies one into a buffer it has not
+// made yet (a copy to a null pointer) when it comes first. They are left out before decoding;
+// `storage` holds the bytes when something was left out. Anything unusual past the chunks read
+// is passed on as it is, for the decoder to judge.
+std::string_view WithoutEmptyImageData(std::string_view bytes, std::string& storage) {
+  static constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (bytes.substr(0, 8) != kSignature) return bytes;
+  size_t at = 8;
+  bool dropped = false;
+  storage.assign(bytes.substr(0, 8));
+  while (at + 12 <= bytes.size()) {
+    const uint32_t length = BigEndian32(bytes, at);
+    if (length > bytes.size() - at - 12) break;
+    if (length == 0 && bytes.substr(at + 4, 4) == "IDAT") dropped = true;
+    else storage.append(bytes.substr(at, 12 + length));
+    at += 12 + length;
+  }
+  if (!dropped) return bytes;
+  storage.append(bytes.substr(at));
+  return storage;
+}
+
+}  // namespace
+
 bool Image::Decode(std::string_view bytes, Image& out, int maxSide, std::string* why) {
   auto fail = [&](std::string text) {
     if (why) *why = std::move(text);
     return false;
   };
+  std::string storage;
+  bytes = WithoutEmptyImageData(bytes, storage);
   if (bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return fail("no picture bytes");
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   const int len = static_cast<int>(bytes.size());
