@@ -75,9 +75,12 @@ void PlayerPrefs::Open(const std::string& filePath) {
   std::string why;
   if (!ParseBoundedJson(text, parsed, &why, kPrefsLimits) || !parsed.is_object()) {
     if (why.empty()) why = "not an object";
-    std::string aside = SetFileAside(filePath);
-    Debug::LogWarning("preferences file " + filePath + " is unreadable (" + why + "); kept as " + aside +
-                      " and starting from defaults");
+    // SetFileAside has said why when it could not: the file then stays until the next save.
+    const std::string aside = SetFileAside(filePath);
+    Debug::LogWarning("preferences file " + filePath + " is unreadable (" + why + "); " +
+                      (aside.empty() ? "it could not be kept aside and the next save replaces it"
+                                     : "kept as " + aside) +
+                      "; starting from defaults");
     return;
   }
   // Every value is a number or a text; anything else was not written by us and is dropped.

@@ -32,8 +32,10 @@ nlohmann::json ReadBoards() {
   if (!ParseBoundedJson(text, j, &why) || !j.is_object()) {
     // Kept aside rather than overwritten by the next report.
     const std::string aside = SetFileAside(BoardFile());
-    Debug::LogWarning("leaderboard.json cannot be read (" + (why.empty() ? "not an object" : why) +
-                      "); kept as " + aside + ", starting an empty board");
+    Debug::LogWarning("leaderboard.json cannot be read (" + (why.empty() ? "not an object" : why) + "); " +
+                      (aside.empty() ? "it could not be kept aside and the next report replaces it"
+                                     : "kept as " + aside) +
+                      ", starting an empty board");
     return nlohmann::json::object();
   }
   return j;

@@ -71,6 +71,22 @@ TEST_F(PrefsTest, UnreadableFileIsSetAsideAndDefaultsUsed) {
   EXPECT_EQ(kept, "not json at all");
 }
 
+TEST_F(PrefsTest, AnUnreadableFileThatCannotBeSetAsideIsSaidToBeReplaced) {
+  std::ofstream(file) << "not json at all";
+  // Every name a copy could take is in use.
+  std::ofstream(file + ".bad") << "older";
+  for (int n = 1; n < 1000; ++n) std::ofstream(file + ".bad." + std::to_string(n)) << "older";
+  LogCapture log;
+  PlayerPrefs::Open(file);
+  EXPECT_FALSE(PlayerPrefs::HasKey("bestScore"));
+  EXPECT_TRUE(log.Contains("could not set " + file + " aside: too many earlier copies"));
+  EXPECT_TRUE(log.Contains("it could not be kept aside and the next save replaces it"));
+  EXPECT_FALSE(log.Contains("kept as "));
+  std::string left;
+  ASSERT_TRUE(ReadWholeFile(file, left));
+  EXPECT_EQ(left, "not json at all");  // nothing is written until a value changes
+}
+
 TEST_F(PrefsTest, DeeplyNestedFileIsSetAsideAndSavingWorks) {
   // Valid JSON that once crashed the first save of every start.
   const std::string deep = "{\"x\": " + std::string(50000, '[') + std::string(50000, ']') + "}";
