@@ -193,7 +193,9 @@ bool ScriptRunner::Continue(const ScriptCommand& c) {
       const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
       const Uint32 flags = SDL_GetWindowFlags(window_);
       // Without a window manager nothing minimises; unmapping the window is the same to the game.
-      if (wall > 0.2 && !(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) SDL_HideWindow(window_);
+      // It is unmapped at once rather than after giving a window manager time to act: frames
+      // stepped meanwhile would move the game clock by however slow the machine is.
+      if (!(flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) SDL_HideWindow(window_);
       if (wall < c.numbers[0]) return false;
       SDL_ShowWindow(window_);
       SDL_RestoreWindow(window_);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <fstream>
 #include <mutex>
 
@@ -35,8 +36,11 @@ class TimeService {
         case Answer::Short: res.set_content("a", "text/plain"); break;
         case Answer::Error500: res.status = 500; break;
         case Answer::Stall: {
+          // Held until the test lets go (or a minute passes): a game that waited for this
+          // answer would still be running then.
           std::unique_lock lock(m_);
-          cv_.wait_for(lock, std::chrono::seconds(5), [this] { return over_; });
+          cv_.wait_for(lock, std::chrono::seconds(60), [this] { return over_ || released_; });
+          ++stallsAnswered;
           res.set_content("a=1703345678901", "text/plain");
           break;
         }
@@ -53,14 +57,24 @@ class TimeService {
     server_.Stop();
   }
   std::string Host() { return server_.Url(""); }
+  // Lets the stalled answers go.
+  void Release() {
+    {
+      std::lock_guard lock(m_);
+      released_ = true;
+    }
+    cv_.notify_all();
+  }
   std::atomic<Answer> answer{Answer::Time};
   std::atomic<int> requests{0};
+  std::atomic<int> stallsAnswered{0};
 
  private:
   LocalHttpServer server_;
   std::mutex m_;
   std::condition_variable cv_;
   bool over_ = false;
+  bool released_ = false;
 };
 
 const char* kRoad = R"(# launch to restart
@@ -237,16 +251,26 @@ TEST(EndlessRoad, LaterLaunchesAndEveryFaultOfTheTimeService) {
     time.answer = c.answer;
     const auto fresh = FreshDir(std::string("fault"));
     const std::string host = c.refused ? "http://127.0.0.1:1" : time.Host();
-    const auto start = std::chrono::steady_clock::now();
     ScriptRun r = Relaunch(fresh, "--headless --seed 3 --set timeServiceTimeoutSeconds=0.5 --set timeServiceHost=" + host);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     ASSERT_EQ(r.exitCode, 0) << r.err;
     auto d = r.Dump("launch.json");
     EXPECT_EQ(d["game"]["CanStartGame"], true);
     EXPECT_FALSE(Visible(d, "DailySignPanel"));
     EXPECT_EQ(d["prefs"]["GiftID"], 0);
     EXPECT_EQ(r.ErrCount("不能签到"), 1);
-    EXPECT_LT(wall, 0.5 + 4.0);  // the run itself, plus at most the timeout
+    if (c.answer == Answer::Stall) {
+      // The game ended while the answer was still held back, having given up at its own timeout
+      // of half a second (as the request measured it, not the run: that is as slow as the
+      // machine), well before the 3 s default.
+      EXPECT_EQ(time.stallsAnswered.load(), 0);
+      time.Release();
+      const std::string mark = "timed out after ";
+      const size_t at = r.err.find(mark);
+      ASSERT_NE(at, std::string::npos) << r.err;
+      const int waitedMs = std::atoi(r.err.c_str() + at + mark.size());
+      EXPECT_GE(waitedMs, 500) << r.err;
+      EXPECT_LT(waitedMs, 2500) << r.err;
+    }
     std::filesystem::remove_all(fresh);
   }
   std::filesystem::remove_all(dir);

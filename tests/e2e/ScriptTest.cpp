@@ -219,8 +219,9 @@ TEST(Script, AMinimisedWindowStopsTheGameClockAndTheRunGoesOn) {
   EXPECT_GE(wall, 2.0);
   EXPECT_EQ(before["clock"]["pauses"], 0);
   EXPECT_EQ(after["clock"]["pauses"], 1) << r.err;
-  // Two seconds away; the few frames stepped between the request and the window going away
-  // (each at most a quarter of a second) are all the clock may show.
+  // Two seconds away; the one frame stepped between the request and the window going away (at
+  // most a quarter of a second) is all the clock may show, however slow the machine.
+  EXPECT_LE(after["clock"]["frame"].get<int>() - before["clock"]["frame"].get<int>(), 1);
   const double away = after["clock"]["unscaledTime"].get<double>() - before["clock"]["unscaledTime"].get<double>();
   EXPECT_LT(away, 1.0);
   EXPECT_LT(after["clock"]["time"].get<double>() - before["clock"]["time"].get<double>(), 1.0);

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "engine/render/GraphicsDevice.hpp"
 #include "engine/render/MeshBuilders.hpp"
@@ -294,7 +295,8 @@ TEST(RenderNull, NullDeviceDrawsNothingButCountsTheSame) {
 
 TEST(RenderAssetsTest, MaterialsLoadOnceFromJsonAndAreShared) {
   namespace fs = std::filesystem;
-  const fs::path root = fs::temp_directory_path() / "skid_render_assets";
+  // A folder of this process's own: test runs in parallel each write their materials.
+  const fs::path root = fs::temp_directory_path() / ("skid_render_assets_" + std::to_string(::getpid()));
   fs::create_directories(root / "Materials");
   std::ofstream(root / "Materials" / "curve90_TextureMat.json")
       << R"({"shader": "TextureMix", "_Color": [0.5, 0.25, 1], "_MainTex": "Textures/Curve90_0",
@@ -333,6 +335,7 @@ TEST(RenderAssetsTest, MaterialsLoadOnceFromJsonAndAreShared) {
   EXPECT_EQ(m1->GetColor(), glm::vec4(0.5f, 0.25f, 1.0f, 1.0f));
   RenderAssets::Clear();
   RenderAssets::SetRoot("assets");
+  fs::remove_all(root);
 }
 
 namespace {
