@@ -146,14 +146,16 @@ TEST_F(ORBAGameCenterTest, AListThatCannotBeReadShowsNoRowsAndLogsOnce) {
 }
 
 TEST_F(ORBAGameCenterTest, IconsComeOnlyAsSanePicturesFromWebAddresses) {
-  LocalHttpServer server;
+  // The answers outlive the server: its threads may still be answering the stalled request
+  // when the test ends.
   const std::string good = IconPng(64, {250, 120, 40, 255});
+  const std::string wide = IconPng(1500, {40, 200, 90, 255});  // small file, too many pixels
+  LocalHttpServer server;
   auto& s = server.server();
   s.Get("/good.png", [&](const httplib::Request&, httplib::Response& r) { r.set_content(good, "image/png"); });
   s.Get("/truncated.png", [&](const httplib::Request&, httplib::Response& r) {
     r.set_content(good.substr(0, good.size() / 2), "image/png");
   });
-  const std::string wide = IconPng(1500, {40, 200, 90, 255});  // small file, too many pixels
   s.Get("/wide.png", [&](const httplib::Request&, httplib::Response& r) { r.set_content(wide, "image/png"); });
   s.Get("/heavy.png", [&](const httplib::Request&, httplib::Response& r) {
     r.set_content(good + std::string(2u << 20, '\0'), "image/png");  // over the answer limit
@@ -259,11 +261,11 @@ TEST_F(ORBAGameCenterTest, PictureWithIconsFromALocalServer) {
   std::string error;
   auto device = CreateGraphicsDevice({DeviceKind::Surfaceless, 540, 960}, &error);
   if (!device) GTEST_SKIP() << "no surfaceless EGL here: " << error;
-  LocalHttpServer server;
   const glm::u8vec4 colours[] = {{250, 120, 40, 255}, {70, 180, 250, 255}, {120, 220, 90, 255},
                                  {230, 80, 160, 255}, {250, 210, 60, 255}, {160, 110, 250, 255}, {60, 220, 200, 255}};
   std::vector<std::string> pngs;
   for (const auto& c : colours) pngs.push_back(IconPng(128, c));
+  LocalHttpServer server;  // after the answers, which it reads until it stops
   server.server().Get(R"(/icon/(\d+)\.png)", [&](const httplib::Request& req, httplib::Response& r) {
     const size_t i = std::stoul(req.matches[1]);
     if (i < pngs.size()) r.set_content(pngs[i], "image/png");
