@@ -193,11 +193,11 @@ glm::vec4 ThemeFloor(float u, float v, int theme) {
   const float fu = std::fmod(u * 8.0f, 1.0f), fv = std::fmod(v * 8.0f, 1.0f);
   const int tu = static_cast<int>(std::floor(u * 8.0f)), tv = static_cast<int>(std::floor(v * 8.0f));
   const float frost = Grain(u, v, 51);
-  glm::vec3 col = glm::vec3(0.4f, 0.56f, 0.7f) * (0.85f + 0.25f * Hash(tu, tv, 52)) + glm::vec3(0.1f) * frost;
+  glm::vec3 col = glm::vec3(0.28f, 0.5f, 0.78f) * (0.85f + 0.25f * Hash(tu, tv, 52)) + glm::vec3(0.06f, 0.08f, 0.1f) * frost;
   const float joint = std::max(Band(fu, 0.0f, 0.02f, 0.02f) + Band(fu, 1.0f, 0.02f, 0.02f),
                                Band(fv, 0.0f, 0.02f, 0.02f) + Band(fv, 1.0f, 0.02f, 0.02f));
   const float crack = Band(Noise(u, v, 6, 53), 0.5f, 0.004f, 0.006f);
-  col = glm::mix(col, glm::vec3(0.85f, 0.93f, 1.0f), std::min(joint + crack * 0.35f, 1.0f));
+  col = glm::mix(col, glm::vec3(0.7f, 0.86f, 1.0f), std::min(joint + crack * 0.35f, 1.0f));
   return {glm::min(col, glm::vec3(1.0f)), 0.88f};
 }
 
@@ -359,11 +359,16 @@ const std::map<std::string, Entry>& Registry() {
       r["Pillar" + k] = {128, 256, tiled, [c](float u, float v) { return Pillar(u, v, c); }};
       r["Barrel" + k] = {128, 128, tiled, [c](float u, float v) { return Barrel(u, v, c); }};
     }
+    // The timber and frost looks are dimmed to stay under the glow's threshold once lit, so with
+    // the glow on only the neon, the lit windows and the lamps shine.
+    const float floorDim[3] = {1.0f, 0.75f, 0.65f}, blockDim[3] = {1.0f, 0.7f, 0.62f}, woodDim[3] = {1.0f, 0.7f, 0.6f};
+    auto dim = [](glm::vec4 c, float f) { return glm::vec4(glm::vec3(c) * f, c.a); };
     for (int t = 0; t < 3; ++t) {
       const std::string k = "_" + std::to_string(t);
-      r["ThemeFloor" + k] = {256, 256, tiled, [t](float u, float v) { return ThemeFloor(u, v, t); }};
-      r["ThemeBlock" + k] = {128, 128, tiled, [t](float u, float v) { return ThemeBlock(u, v, t); }};
-      r["ThemeWood" + k] = {128, 128, tiled, [t](float u, float v) { return ThemeWood(u, v, t); }};
+      const float fd = floorDim[t], bd = blockDim[t], wd = woodDim[t];
+      r["ThemeFloor" + k] = {256, 256, tiled, [=](float u, float v) { return dim(ThemeFloor(u, v, t), fd); }};
+      r["ThemeBlock" + k] = {128, 128, tiled, [=](float u, float v) { return dim(ThemeBlock(u, v, t), bd); }};
+      r["ThemeWood" + k] = {128, 128, tiled, [=](float u, float v) { return dim(ThemeWood(u, v, t), wd); }};
     }
     // Ground grid: mid grey with white lines, so a dark tint gives the plane colour with lines
     // a little brighter when the material doubles it.

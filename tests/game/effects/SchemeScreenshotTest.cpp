@@ -236,6 +236,19 @@ TEST_F(SchemeScreenshotTest, ThreeThemesOfTheSceneryLookApartAndFadeIntoEachOthe
 
   std::filesystem::create_directories("render_out");
   double means[3][3];
+  glm::vec3 floor[3];
+  // The floor alone: outside the first bend, beyond its pillars, clear of any block.
+  auto FloorColour = [&](const engine::Image& img) {
+    glm::vec3 sum(0.0f);
+    int n = 0;
+    for (float x = -2.7f; x <= -1.9f; x += 0.2f)
+      for (float z = 5.2f; z <= 7.6f; z += 0.2f, ++n) {
+        glm::vec3 p = cam->WorldToScreenPoint({x, -0.045f, z}, img.width, img.height);
+        glm::u8vec4 c = img.At(static_cast<int>(p.x), static_cast<int>(p.y));
+        sum += glm::vec3(c.r, c.g, c.b);
+      }
+    return sum / static_cast<float>(n);
+  };
   auto shoot = [&](const std::string& name) {
     engine::Image img = Capture();
     EXPECT_TRUE(img.SavePng("render_out/" + name + ".png")) << name;
@@ -253,6 +266,19 @@ TEST_F(SchemeScreenshotTest, ThreeThemesOfTheSceneryLookApartAndFadeIntoEachOthe
     ASSERT_EQ(themes->theme_index, theme);
     engine::Image img = shoot("theme" + std::to_string(theme));
     for (int c = 0; c < 3; ++c) means[theme][c] = Mean(img, c);
+    floor[theme] = FloorColour(img);
+  }
+  // With the glow on, the floor stays matte: only the neon and the lamps shine.
+  engine::RenderSystem::Get().SetHighQuality(true);
+  ThemeManager::ChangeTheme();  // round to the night again
+  for (int theme : {1, 2}) {
+    SCOPED_TRACE(theme);
+    ThemeManager::ChangeTheme();
+    Seconds(0.7f);
+    ASSERT_EQ(themes->theme_index, theme);
+    const glm::vec3 glowing = FloorColour(shoot("theme" + std::to_string(theme) + "_glow"));
+    EXPECT_LT(glowing.r + glowing.g + glowing.b, 1.2f * (floor[theme].r + floor[theme].g + floor[theme].b))
+        << glowing.r << " " << glowing.g << " " << glowing.b;
   }
   // At a glance: the mean colour of the picture moves well apart from theme to theme.
   for (int a = 0; a < 3; ++a)
@@ -261,7 +287,15 @@ TEST_F(SchemeScreenshotTest, ThreeThemesOfTheSceneryLookApartAndFadeIntoEachOthe
       for (int c = 0; c < 3; ++c) d += std::abs(means[a][c] - means[b][c]);
       EXPECT_GT(d, 30.0) << "themes " << a << " and " << b << " look alike";
     }
-  // The timber yard is warm (red over blue), frost cold (blue over red).
-  EXPECT_GT(means[1][0], means[1][2] + 10.0);
-  EXPECT_GT(means[2][2], means[2][0] + 10.0);
+  // The floor: the night's is the dark ground, the timber yard's warm (red over blue), frost's
+  // cold (blue over red), both well brighter than the night's.
+  const auto sum = [](glm::vec3 c) { return c.r + c.g + c.b; };
+  const auto rgb = [&](int t) {
+    return ::testing::Message() << "floor of theme " << t << ": " << floor[t].r << " " << floor[t].g << " " << floor[t].b;
+  };
+  EXPECT_LT(sum(floor[0]), 90.0f) << rgb(0);
+  EXPECT_GT(floor[1].r, floor[1].b + 30.0f) << rgb(1);
+  EXPECT_GT(floor[2].b, floor[2].r + 30.0f) << rgb(2);
+  EXPECT_GT(sum(floor[1]), sum(floor[0]) + 60.0f) << rgb(0) << "; " << rgb(1);
+  EXPECT_GT(sum(floor[2]), sum(floor[0]) + 60.0f) << rgb(0) << "; " << rgb(2);
 }
