@@ -19,6 +19,18 @@ void Put32(std::string& out, uint32_t v) {
 }
 }  // namespace
 
+bool WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::path tmp = path;
+  tmp += ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  return !ec;
+}
+
 bool WriteWav(const std::filesystem::path& path, const std::vector<Buffer>& channels, int rate) {
   if (channels.empty()) return false;
   const size_t frames = channels[0].size();
@@ -45,15 +57,7 @@ bool WriteWav(const std::filesystem::path& path, const std::vector<Buffer>& chan
       Put16(out, static_cast<uint16_t>(static_cast<int16_t>(v)));
     }
   }
-  std::filesystem::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-    if (!f.write(out.data(), static_cast<std::streamsize>(out.size()))) return false;
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
-  return !ec;
+  return WriteWhole(path, out);
 }
 
 }  // namespace snd

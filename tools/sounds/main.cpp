@@ -1,4 +1,5 @@
-// soundgen: writes every clip of the game's sound table as a WAV into the given folder, then a
+// soundgen: writes every clip of the game's sound table into the given folder, effects as WAV
+// (played from memory, ready at once) and music as Ogg Vorbis (streamed while it plays), then a
 // stamp file listing them (the build's record that the set is complete).
 //   soundgen <output dir> <stamp file>
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "Ogg.hpp"
 #include "Recipes.hpp"
 #include "Wav.hpp"
 
@@ -31,6 +33,18 @@ void Finish(const snd::Recipe& r, std::vector<snd::Buffer>& channels) {
   if (peak > 0)
     for (auto& ch : channels) snd::Scale(ch, r.peak / peak);
 }
+
+// Music is long and heard through the streaming decoder, so it is compressed; effects are short
+// and must start on the frame they are asked for.
+std::string FileName(const snd::Recipe& r) { return r.name + (r.loop ? ".ogg" : ".wav"); }
+
+uint32_t Fnv1a(const std::string& s) {
+  uint32_t h = 2166136261u;
+  for (unsigned char c : s) h = (h ^ c) * 16777619u;
+  return h;
+}
+
+constexpr float kMusicQuality = 0.4f;  // about 128 kbit/s for stereo
 
 }  // namespace
 
@@ -56,8 +70,13 @@ int main(int argc, char** argv) {
       const snd::Recipe& r = recipes[i];
       std::vector<snd::Buffer> channels = r.make();
       Finish(r, channels);
-      const std::filesystem::path file = dir / (r.name + ".wav");
-      if (!snd::WriteWav(file, channels, snd::kRate)) {
+      const std::filesystem::path file = dir / FileName(r);
+      const bool written = r.loop ? snd::WriteOgg(file, channels, snd::kRate, kMusicQuality, Fnv1a(r.name))
+                                  : snd::WriteWav(file, channels, snd::kRate);
+      // A WAV of the same clip left by an older build would be found before the Ogg.
+      std::error_code gone;
+      if (r.loop) std::filesystem::remove(dir / (r.name + ".wav"), gone);
+      if (!written) {
         std::fprintf(stderr, "soundgen: cannot write %s\n", file.c_str());
         ++failures;
       }
@@ -70,7 +89,7 @@ int main(int argc, char** argv) {
   if (failures > 0) return 1;
 
   std::ofstream stamp(argv[2], std::ios::trunc);
-  for (const auto& r : recipes) stamp << r.name << ".wav\n";
+  for (const auto& r : recipes) stamp << FileName(r) << "\n";
   if (!stamp) return 1;
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("soundgen: %zu clips in %.2f s\n", recipes.size(), secs);

@@ -5,8 +5,10 @@ add_executable(soundgen
   ${CMAKE_SOURCE_DIR}/tools/sounds/Effects.cpp
   ${CMAKE_SOURCE_DIR}/tools/sounds/Music.cpp
   ${CMAKE_SOURCE_DIR}/tools/sounds/Recipes.cpp
-  ${CMAKE_SOURCE_DIR}/tools/sounds/Wav.cpp)
-target_link_libraries(soundgen PRIVATE Threads::Threads)
+  ${CMAKE_SOURCE_DIR}/tools/sounds/Wav.cpp
+  ${CMAKE_SOURCE_DIR}/tools/sounds/Ogg.cpp)
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+target_link_libraries(soundgen PRIVATE Threads::Threads PkgConfig::VORBISENC)
 
 # The clip names (UTF-8, spaces, parentheses) live only in the program's table; the build
 # tracks the set through one stamp file, so no name ever passes through CMake or a shell.

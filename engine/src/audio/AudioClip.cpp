@@ -1,6 +1,8 @@
 #include "engine/audio/AudioClip.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <unordered_map>
 
 #include "engine/core/Debug.hpp"
@@ -27,6 +29,7 @@ AudioClip AudioClip::FromPcm16(std::string name, std::vector<int16_t> interleave
   d->pcm.resize(d->pcm.size() - d->pcm.size() % channels);
   d->channels = channels;
   d->frequency = frequency;
+  d->frames = static_cast<int64_t>(d->pcm.size() / channels);
   AudioClip clip;
   clip.data_ = std::move(d);
   return clip;
@@ -77,6 +80,65 @@ AudioClip AudioClip::FromWav(std::string name, std::string_view bytes, std::stri
   return fail("no data chunk");
 }
 
+namespace {
+// One Ogg page header: capture pattern, version, flags, granule position (little endian, 8
+// bytes), serial, sequence, checksum, segment count, then the segment table.
+constexpr size_t kPageHeader = 27;
+
+int64_t Read64(const unsigned char* p) {
+  uint64_t v = 0;
+  for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
+  return static_cast<int64_t>(v);
+}
+}  // namespace
+
+AudioClip AudioClip::FromOggFile(std::string name, const std::string& path, std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return AudioClip{};
+  };
+  // Only the first page and the last are read: a page is at most 65,307 bytes.
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail("cannot read the file");
+  in.seekg(0, std::ios::end);
+  const auto size = static_cast<size_t>(std::max<std::streamoff>(0, in.tellg()));
+  std::string head(std::min<size_t>(size, 4096), '\0'), tail(std::min<size_t>(size, 65536), '\0');
+  in.seekg(0);
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  in.seekg(static_cast<std::streamoff>(size - tail.size()));
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  if (!in) return fail("cannot read the file");
+  const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+  // The first page holds only the identification header: "\x01vorbis", version, channels, rate.
+  if (head.size() < kPageHeader || std::memcmp(p, "OggS", 4) != 0) return fail("not an Ogg file");
+  const size_t body = kPageHeader + p[26];
+  if (body + 16 > head.size()) return fail("first page cut short");
+  const unsigned char* id = p + body;
+  if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0) return fail("not Ogg Vorbis");
+  const int channels = id[11];
+  const int frequency = static_cast<int>(Read32(id + 12));
+  if (channels < 1 || channels > 8 || frequency < 1) return fail("bad channel count or rate");
+  // The last page (flagged end of stream) carries the stream's length in frames.
+  const auto* t = reinterpret_cast<const unsigned char*>(tail.data());
+  int64_t frames = -1;
+  for (size_t at = tail.size() >= kPageHeader ? tail.size() - kPageHeader + 1 : 0; at-- > 0;) {
+    if (std::memcmp(t + at, "OggS", 4) == 0 && (t[at + 5] & 4) != 0) {
+      frames = Read64(t + at + 6);
+      break;
+    }
+  }
+  if (frames <= 0) return fail("no end-of-stream page");
+  auto d = std::make_shared<Data>();
+  d->name = std::move(name);
+  d->stream = path;
+  d->frames = frames;
+  d->channels = channels;
+  d->frequency = frequency;
+  AudioClip clip;
+  clip.data_ = std::move(d);
+  return clip;
+}
+
 AudioClip AudioClip::Load(const std::string& resourcePath) {
   // Keyed by file, so a new resources root is honoured without clearing anything.
   const std::string path = Resources::FilePath(resourcePath, ".wav");
@@ -86,8 +148,14 @@ AudioClip AudioClip::Load(const std::string& resourcePath) {
   std::string name = slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1);
   AudioClip clip;
   std::string bytes;
+  const std::string ogg = Resources::FilePath(resourcePath, ".ogg");
   if (!ReadWholeFile(path, bytes)) {
-    Debug::LogWarning("AudioClip: no clip \"" + resourcePath + "\" (" + path + " is missing)");
+    std::string error;
+    if (!std::ifstream(ogg)) {
+      Debug::LogWarning("AudioClip: no clip \"" + resourcePath + "\" (neither " + path + " nor " + ogg + " is there)");
+    } else if (clip = FromOggFile(std::move(name), ogg, &error); !clip) {
+      Debug::LogWarning("AudioClip: cannot read \"" + resourcePath + "\" (" + ogg + ": " + error + ")");
+    }
   } else {
     std::string error;
     clip = FromWav(std::move(name), bytes, &error);
@@ -107,9 +175,13 @@ const std::string& AudioClip::name() const {
 float AudioClip::length() const {
   return data_ ? static_cast<float>(static_cast<double>(samples()) / data_->frequency) : 0.0f;
 }
-int AudioClip::samples() const { return data_ ? static_cast<int>(data_->pcm.size() / data_->channels) : 0; }
+int AudioClip::samples() const { return data_ ? static_cast<int>(data_->frames) : 0; }
 int AudioClip::channels() const { return data_ ? data_->channels : 0; }
 int AudioClip::frequency() const { return data_ ? data_->frequency : 0; }
+const std::string& AudioClip::streamPath() const {
+  static const std::string none;
+  return data_ ? data_->stream : none;
+}
 const std::vector<int16_t>& AudioClip::data() const {
   static const std::vector<int16_t> none;
   return data_ ? data_->pcm : none;

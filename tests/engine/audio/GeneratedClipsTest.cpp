@@ -1,6 +1,7 @@
-// Checks the clips the build synthesises: every name the game asks for is there, is a 16-bit
-// 44.1 kHz PCM WAV, is audible, never clips, and starts and ends without a click (music loops
-// instead join seamlessly end to start).
+// Checks the clips the build synthesises: every name the game asks for is there, effects as
+// 16-bit 44.1 kHz PCM WAV and music as 44.1 kHz Ogg Vorbis (streamed, so never decoded whole by
+// the game), is audible, never clips, and starts and ends without a click (music loops instead
+// join seamlessly end to start, as decoded).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+#include <vorbis/vorbisfile.h>
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Files.hpp"
@@ -60,9 +62,21 @@ std::string AssetsDir() {
   return dir ? dir : BUILD_ASSETS_DIR;  // run by hand, outside ctest
 }
 
-// Samples of one channel (the first) as floats in [-1, 1].
+// Samples of one channel (the first) as floats in [-1, 1]; a streamed clip is decoded from its
+// file here, as the mixer would.
 std::vector<double> Channel(const AudioClip& clip, int ch = 0) {
-  std::vector<double> out(clip.samples());
+  std::vector<double> out;
+  if (clip.streamed()) {
+    OggVorbis_File vf;
+    if (ov_fopen(clip.streamPath().c_str(), &vf) != 0) return out;
+    float** pcm = nullptr;
+    int section = 0;
+    for (long n; (n = ov_read_float(&vf, &pcm, 4096, &section)) > 0;)
+      for (long i = 0; i < n; ++i) out.push_back(pcm[ch][i]);
+    ov_clear(&vf);
+    return out;
+  }
+  out.resize(clip.samples());
   const auto& pcm = clip.data();
   for (size_t i = 0; i < out.size(); ++i) out[i] = pcm[i * clip.channels() + ch] / 32768.0;
   return out;
@@ -101,22 +115,33 @@ class GeneratedClips : public ::testing::Test {
   void SetUp() override { Resources::SetRoot(AssetsDir()); }
 };
 
-TEST_F(GeneratedClips, EveryClipIsAnAudibleCleanWav) {
+TEST_F(GeneratedClips, EveryClipIsAnAudibleCleanWavOrOgg) {
   for (const std::string name : kClips) {
     SCOPED_TRACE(name);
     std::string bytes;
-    ASSERT_TRUE(ReadWholeFile(Resources::FilePath("Sounds/" + name, ".wav"), bytes)) << "missing";
-    const Format f = ReadFormat(bytes);
-    EXPECT_EQ(f.format, 1);
-    EXPECT_EQ(f.bits, 16);
-    EXPECT_EQ(f.rate, 44100);
-    EXPECT_TRUE(f.channels == 1 || f.channels == 2);
+    if (IsLoop(name)) {
+      EXPECT_FALSE(std::filesystem::exists(Resources::FilePath("Sounds/" + name, ".wav"))) << "music as WAV";
+      ASSERT_TRUE(ReadWholeFile(Resources::FilePath("Sounds/" + name, ".ogg"), bytes)) << "missing";
+      EXPECT_EQ(bytes.compare(0, 4, "OggS"), 0);
+    } else {
+      ASSERT_TRUE(ReadWholeFile(Resources::FilePath("Sounds/" + name, ".wav"), bytes)) << "missing";
+      const Format f = ReadFormat(bytes);
+      EXPECT_EQ(f.format, 1);
+      EXPECT_EQ(f.bits, 16);
+      EXPECT_EQ(f.rate, 44100);
+      EXPECT_TRUE(f.channels == 1 || f.channels == 2);
+    }
 
     const AudioClip clip = AudioClip::Load("Sounds/" + name);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip.name(), name);
+    EXPECT_EQ(clip.streamed(), IsLoop(name));
+    EXPECT_EQ(clip.frequency(), 44100);
+    EXPECT_TRUE(clip.channels() == 1 || clip.channels() == 2);
     for (int ch = 0; ch < clip.channels(); ++ch) {
       const std::vector<double> x = Channel(clip, ch);
+      // The length read from the stream's last page is what decoding gives.
+      ASSERT_EQ(x.size(), static_cast<size_t>(clip.samples()));
       ASSERT_GT(x.size(), 441u);
       EXPECT_GT(Rms(x, 0, x.size()), 0.03) << "too quiet";
       double peak = 0;

@@ -1,7 +1,9 @@
 #pragma once
-// A sound asset: 16-bit PCM samples shared by every source that plays it. Clips are loaded by
-// resource path below the resources root, "Sounds/<name>" being "<root>/Sounds/<name>.wav"; a
-// clip that cannot be loaded is empty (length 0) and playing it is silent.
+// A sound asset shared by every source that plays it: 16-bit PCM samples held in memory, or an
+// Ogg Vorbis file that the output streams while it plays (music), of which only the format and
+// length are read here. Clips are loaded by resource path below the resources root,
+// "Sounds/<name>" being "<root>/Sounds/<name>.wav" or, failing that, "<name>.ogg"; a clip that
+// cannot be loaded is empty (length 0) and playing it is silent.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +21,9 @@ class AudioClip {
   // Parses a RIFF/WAVE file of 8- or 16-bit PCM. On failure returns an empty clip and, when
   // `error` is given, says why.
   static AudioClip FromWav(std::string name, std::string_view bytes, std::string* error = nullptr);
+  // An Ogg Vorbis file to be streamed: reads the channel count and rate from its first page and
+  // the length from its last, decoding nothing. On failure returns an empty clip and says why.
+  static AudioClip FromOggFile(std::string name, const std::string& path, std::string* error = nullptr);
   // Loads (once per path; later calls share the same samples) the clip at a resource path.
   // A missing or broken file gives an empty clip and one log line for that path.
   static AudioClip Load(const std::string& resourcePath);
@@ -35,7 +40,10 @@ class AudioClip {
   int samples() const;   // frames
   int channels() const;
   int frequency() const;
-  const std::vector<int16_t>& data() const;  // interleaved
+  const std::vector<int16_t>& data() const;  // interleaved; empty for a streamed clip
+  // The file a streamed clip plays from; empty for samples in memory.
+  const std::string& streamPath() const;
+  bool streamed() const { return data_ && !data_->stream.empty(); }
   // Identity of the shared samples, for caches of device-side copies.
   const void* id() const { return data_.get(); }
 
@@ -43,6 +51,8 @@ class AudioClip {
   struct Data {
     std::string name;
     std::vector<int16_t> pcm;
+    std::string stream;  // Ogg file, when the samples are not held
+    int64_t frames = 0;
     int channels = 1;
     int frequency = 44100;
   };
