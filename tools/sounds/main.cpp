@@ -3,13 +3,12 @@
 // stamp file listing them (the build's record that the set is complete).
 //   soundgen <output dir> <stamp file>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
+#include "../common/ParallelFor.hpp"
 #include "Ogg.hpp"
 #include "Recipes.hpp"
 #include "Wav.hpp"
@@ -63,29 +62,19 @@ int main(int argc, char** argv) {
   }
 
   const auto& recipes = snd::Recipes();
-  std::atomic<size_t> next{0};
-  std::atomic<int> failures{0};
-  auto worker = [&] {
-    for (size_t i = next++; i < recipes.size(); i = next++) {
-      const snd::Recipe& r = recipes[i];
-      std::vector<snd::Buffer> channels = r.make();
-      Finish(r, channels);
-      const std::filesystem::path file = dir / FileName(r);
-      const bool written = r.loop ? snd::WriteOgg(file, channels, snd::kRate, kMusicQuality, Fnv1a(r.name))
-                                  : snd::WriteWav(file, channels, snd::kRate);
-      // A WAV of the same clip left by an older build would be found before the Ogg.
-      std::error_code gone;
-      if (r.loop) std::filesystem::remove(dir / (r.name + ".wav"), gone);
-      if (!written) {
-        std::fprintf(stderr, "soundgen: cannot write %s\n", file.c_str());
-        ++failures;
-      }
-    }
-  };
-  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-  std::vector<std::thread> pool;
-  for (unsigned t = 0; t < threads; ++t) pool.emplace_back(worker);
-  for (auto& t : pool) t.join();
+  const int failures = tools::ParallelFor(recipes.size(), [&](size_t i) {
+    const snd::Recipe& r = recipes[i];
+    std::vector<snd::Buffer> channels = r.make();
+    Finish(r, channels);
+    const std::filesystem::path file = dir / FileName(r);
+    const bool written = r.loop ? snd::WriteOgg(file, channels, snd::kRate, kMusicQuality, Fnv1a(r.name))
+                                : snd::WriteWav(file, channels, snd::kRate);
+    // A WAV of the same clip left by an older build would be found before the Ogg.
+    std::error_code gone;
+    if (r.loop) std::filesystem::remove(dir / (r.name + ".wav"), gone);
+    if (!written) std::fprintf(stderr, "soundgen: cannot write %s\n", file.c_str());
+    return written;
+  });
   if (failures > 0) return 1;
 
   std::ofstream stamp(argv[2], std::ios::trunc);

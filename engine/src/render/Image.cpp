@@ -55,6 +55,22 @@ bool Image::SavePng(const std::string& path) const {
   return stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
 }
 
+bool Image::SavePngCompact(const std::string& path) const {
+  if (Empty()) return false;
+  bool opaque = true, grey = true;
+  for (size_t i = 0; i < pixels.size(); i += 4) {
+    opaque = opaque && pixels[i + 3] == 255;
+    grey = grey && pixels[i] == pixels[i + 1] && pixels[i] == pixels[i + 2];
+  }
+  const int channels = grey ? (opaque ? 1 : 2) : (opaque ? 3 : 4);
+  std::vector<uint8_t> packed;
+  packed.reserve(pixels.size() / 4 * channels);
+  static constexpr int kKeep[5][4] = {{}, {0}, {0, 3}, {0, 1, 2}, {0, 1, 2, 3}};
+  for (size_t i = 0; i < pixels.size(); i += 4)
+    for (int c = 0; c < channels; ++c) packed.push_back(pixels[i + kKeep[channels][c]]);
+  return stbi_write_png(path.c_str(), width, height, channels, packed.data(), width * channels) != 0;
+}
+
 bool Image::LoadPng(const std::string& path, Image& out) {
   int w = 0, h = 0, n = 0;
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);

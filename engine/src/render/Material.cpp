@@ -121,8 +121,9 @@ std::shared_ptr<Texture> RenderAssets::LoadTexture(const std::string& path) {
   std::shared_ptr<Texture> tex;
   int width = 0, height = 0;
   if (ProceduralTextureInfo(name, width, height, sampling)) {
-    // Drawn when first uploaded, so a run without GL or a look never shown costs nothing.
-    tex = Texture::FromSource(width, height, [name](Image& out) { return GenerateTexture(name, out); }, sampling, name);
+    // Read when first uploaded, so a run without GL or a look never shown costs nothing.
+    tex = Texture::FromSource(width, height, [name, root = c.root](Image& out) { return LoadGeneratedTexture(root, name, out); },
+                              sampling, name);
   } else if (Image::LoadPng(c.root + "/Textures/" + name + ".png", image)) {
     sampling.repeat = true;
     sampling.mipmaps = true;

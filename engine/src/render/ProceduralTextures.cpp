@@ -3,6 +3,8 @@
 // direction of travel. Dark ground, bright lines, high contrast.
 #include "engine/render/ProceduralTextures.hpp"
 
+#include "engine/render/RenderLog.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -453,6 +455,21 @@ bool GenerateTexture(const std::string& name, Image& out, TextureSampling* sampl
     }
   if (sampling) *sampling = e.sampling;
   return true;
+}
+
+std::string GeneratedTexturePath(const std::string& root, const std::string& name) {
+  return root + "/Textures/" + name + ".png";
+}
+
+bool LoadGeneratedTexture(const std::string& root, const std::string& name, Image& out) {
+  int width = 0, height = 0;
+  TextureSampling sampling;
+  if (!ProceduralTextureInfo(name, width, height, sampling)) return false;
+  const std::string path = GeneratedTexturePath(root, name);
+  if (Image::LoadPng(path, out) && out.width == width && out.height == height) return true;
+  RenderWarning("generated texture " + path + " is missing or not " + std::to_string(width) + "x" +
+                std::to_string(height) + " (was the texture step of the build run?); drawing it now");
+  return GenerateTexture(name, out);
 }
 
 }  // namespace engine

@@ -7,9 +7,13 @@
 #include <system_error>
 #include <thread>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "FontStb.hpp"
 #include "engine/core/Debug.hpp"
 #include "engine/core/Files.hpp"
+#include "engine/render/Image.hpp"
 
 namespace engine {
 namespace {
@@ -34,6 +38,15 @@ constexpr char32_t kCommonRanges[][2] = {
 
 bool IsScalarValue(char32_t c) { return c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
 
+uint64_t Fnv1a64(const std::vector<uint8_t>& bytes) {
+  uint64_t h = 14695981039346656037ull;
+  for (uint8_t b : bytes) h = (h ^ b) * 1099511628211ull;
+  return h;
+}
+
+// Bumped whenever the baked file's layout or what Init bakes up front changes.
+constexpr int kBakedVersion = 1;
+
 }  // namespace
 
 Font::Font() { std::fill(std::begin(asciiGlyph_), std::end(asciiGlyph_), -1); }
@@ -52,29 +65,102 @@ std::unique_ptr<Font> Font::LoadFromFile(const std::string& path, const FontSett
     Debug::LogError("Font: cannot read \"" + path + "\"; check that the build copied the fonts into the assets");
     return nullptr;
   }
-  return LoadFromBytes(std::vector<uint8_t>(contents.begin(), contents.end()), settings, path);
+  std::unique_ptr<Font> font(new Font);
+  if (!font->Init(std::vector<uint8_t>(contents.begin(), contents.end()), settings, path, BakedAtlasStem(path)))
+    return nullptr;
+  return font;
 }
 
-bool Font::Init(std::vector<uint8_t> bytes, const FontSettings& settings, const std::string& name) {
-  name_ = name;
-  settings_ = settings;
-  settings_.basePixelSize = std::max(settings_.basePixelSize, 4.0f);
-  settings_.padding = std::clamp(settings_.padding, 1, 64);
-  settings_.maxAtlasSize = std::max(settings_.maxAtlasSize, 64);
-  settings_.atlasWidth = std::clamp(settings_.atlasWidth, 64, settings_.maxAtlasSize);
-  face_ = fontstb::OpenFace(std::move(bytes));
-  if (!face_) {
-    Debug::LogError("Font \"" + name + "\": not a TrueType font; texts using it will not show");
+std::string Font::BakedAtlasStem(const std::string& path) {
+  const size_t dot = path.find_last_of('.'), slash = path.find_last_of('/');
+  const bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExt ? path.substr(0, dot) : path) + ".atlas";
+}
+
+std::string Font::BakeKey() const {
+  char key[160];
+  std::snprintf(key, sizeof key, "v%d %016llx %g %d %d %d %d %d", kBakedVersion, static_cast<unsigned long long>(fontHash_),
+                settings_.basePixelSize, settings_.padding, static_cast<int>(settings_.mode), settings_.atlasWidth,
+                settings_.maxAtlasSize, settings_.bakeCommonGlyphs ? 1 : 0);
+  return key;
+}
+
+bool Font::SaveBakedAtlas(const std::string& stem) const {
+  nlohmann::json glyphs = nlohmann::json::array(), map = nlohmann::json::array();
+  for (const FontGlyph& g : glyphs_)
+    glyphs.push_back({g.codepoint, g.glyphIndex, g.advance, g.xOffset, g.yOffset, g.width, g.height, g.atlasX, g.atlasY,
+                      g.fallback});
+  for (const auto& [c, g] : glyphByCodepoint_) map.push_back({c, g});
+  std::sort(map.begin(), map.end());  // the same bytes from every build
+  const nlohmann::json j = {{"key", BakeKey()},  {"atlasWidth", atlasWidth_}, {"atlasHeight", atlasHeight_},
+                            {"glyphs", glyphs}, {"codepoints", map}};
+  Image picture(atlasWidth_, atlasHeight_);
+  for (size_t i = 0; i < atlas_.size(); ++i)
+    for (int c = 0; c < 4; ++c) picture.pixels[i * 4 + c] = c < 3 ? atlas_[i] : 255;
+  std::ofstream out(stem + ".json", std::ios::trunc);
+  out << j.dump();
+  return out.good() && picture.SavePngCompact(stem + ".png");
+}
+
+bool Font::RestoreBaked(const std::string& stem) {
+  std::string text;
+  if (!ReadWholeFile(stem + ".json", text)) return false;
+  const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+  if (!j.is_object() || j.value("key", "") != BakeKey()) return false;
+  Image picture;
+  const int width = j.value("atlasWidth", 0), height = j.value("atlasHeight", 0);
+  if (!Image::LoadPng(stem + ".png", picture) || picture.width != width || picture.height != height) return false;
+  std::vector<FontGlyph> glyphs;
+  try {
+    for (const auto& g : j.at("glyphs")) {
+      FontGlyph f;
+      f.codepoint = g.at(0).get<char32_t>();
+      f.glyphIndex = g.at(1).get<int>();
+      f.advance = g.at(2).get<float>();
+      f.xOffset = g.at(3).get<float>();
+      f.yOffset = g.at(4).get<float>();
+      f.width = g.at(5).get<int>();
+      f.height = g.at(6).get<int>();
+      f.atlasX = g.at(7).get<int>();
+      f.atlasY = g.at(8).get<int>();
+      f.fallback = g.at(9).get<bool>();
+      if (f.width < 0 || f.height < 0 || f.atlasX < 0 || f.atlasY < 0 || f.atlasX + f.width > width ||
+          f.atlasY + f.height > height)
+        return false;
+      glyphs.push_back(f);
+    }
+    if (glyphs.empty() || !glyphs[0].fallback) return false;
+    std::unordered_map<char32_t, int> byCodepoint;
+    for (const auto& m : j.at("codepoints")) {
+      const int g = m.at(1).get<int>();
+      if (g < 0 || static_cast<size_t>(g) >= glyphs.size()) return false;
+      byCodepoint[m.at(0).get<char32_t>()] = g;
+    }
+    glyphByCodepoint_ = std::move(byCodepoint);
+  } catch (const nlohmann::json::exception&) {
     return false;
   }
-  bakeScale_ = fontstb::ScaleForEm(*face_, settings_.basePixelSize);
-  int ascent = 0, descent = 0, lineGap = 0;
-  fontstb::VerticalMetrics(*face_, ascent, descent, lineGap);
-  ascent_ = static_cast<float>(ascent) * bakeScale_;
-  descent_ = static_cast<float>(descent) * bakeScale_;
-  lineGap_ = static_cast<float>(lineGap) * bakeScale_;
+  glyphs_ = std::move(glyphs);
+  fallbackGlyph_ = 0;
+  std::fill(std::begin(asciiGlyph_), std::end(asciiGlyph_), -1);
+  for (const auto& [c, g] : glyphByCodepoint_)
+    if (c < 128) asciiGlyph_[c] = g;
+  atlasWidth_ = width;
+  atlasHeight_ = height;
+  atlas_.resize(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < atlas_.size(); ++i) atlas_[i] = picture.pixels[i * 4];
+  // Where the packer left its skyline is not kept: the first glyph baked later re-packs.
+  packer_.reset();
+  ++atlasVersion_;
+  fromBakedAtlas_ = true;
+  return true;
+}
 
+bool Font::Init(std::vector<uint8_t> bytes, const FontSettings& settings, const std::string& name,
+                const std::string& bakedStem) {
+  if (!OpenFace(std::move(bytes), settings, name)) return false;
   asciiKerning_.assign(128 * 128, std::nanf(""));
+  if (!bakedStem.empty() && RestoreBaked(bakedStem)) return true;
   atlasWidth_ = settings_.atlasWidth;
   packer_ = fontstb::MakePacker(atlasWidth_, settings_.maxAtlasSize);
   GrowHeightTo(1);
@@ -93,6 +179,28 @@ bool Font::Init(std::vector<uint8_t> bytes, const FontSettings& settings, const 
     return false;
   }
   if (settings_.bakeCommonGlyphs) BakeCommonGlyphs();
+  return true;
+}
+
+bool Font::OpenFace(std::vector<uint8_t> bytes, const FontSettings& settings, const std::string& name) {
+  name_ = name;
+  settings_ = settings;
+  settings_.basePixelSize = std::max(settings_.basePixelSize, 4.0f);
+  settings_.padding = std::clamp(settings_.padding, 1, 64);
+  settings_.maxAtlasSize = std::max(settings_.maxAtlasSize, 64);
+  settings_.atlasWidth = std::clamp(settings_.atlasWidth, 64, settings_.maxAtlasSize);
+  fontHash_ = Fnv1a64(bytes);
+  face_ = fontstb::OpenFace(std::move(bytes));
+  if (!face_) {
+    Debug::LogError("Font \"" + name + "\": not a TrueType font; texts using it will not show");
+    return false;
+  }
+  bakeScale_ = fontstb::ScaleForEm(*face_, settings_.basePixelSize);
+  int ascent = 0, descent = 0, lineGap = 0;
+  fontstb::VerticalMetrics(*face_, ascent, descent, lineGap);
+  ascent_ = static_cast<float>(ascent) * bakeScale_;
+  descent_ = static_cast<float>(descent) * bakeScale_;
+  lineGap_ = static_cast<float>(lineGap) * bakeScale_;
   return true;
 }
 
@@ -219,7 +327,7 @@ bool Font::PackIntoCurrent(const std::vector<int>& newGlyphs) {
     owners.push_back(g);
   }
   if (rects.empty()) return true;
-  if (!fontstb::Pack(*packer_, rects)) return false;
+  if (!packer_ || !fontstb::Pack(*packer_, rects)) return false;
   int used = 0;
   for (size_t i = 0; i < rects.size(); ++i) {
     FontGlyph& glyph = glyphs_[static_cast<size_t>(owners[i])];

@@ -5,6 +5,7 @@
 #include "engine/core/Debug.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/render/Image.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/render/ProceduralTextures.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -41,14 +42,15 @@ std::shared_ptr<Sprite> Sprite::Get(const std::string& name) {
   TextureSampling sampling;
   int width = 0, height = 0;
   if (ProceduralTextureInfo(name, width, height, sampling)) {
-    // Drawn when first uploaded: nothing to draw for a run without GL.
+    // Read when first uploaded: nothing to read for a run without GL.
     auto s = std::make_shared<Sprite>();
     s->name = name;
     s->width = width;
     s->height = height;
     s->border = DefaultBorder(name);
-    s->texture = Texture::FromSource(width, height, [name](engine::Image& out) { return GenerateTexture(name, out); },
-                                     sampling, name);
+    s->texture = Texture::FromSource(
+        width, height, [name, root = RenderAssets::Root()](engine::Image& out) { return LoadGeneratedTexture(root, name, out); },
+        sampling, name);
     return cache[name] = s;
   }
   if (!engine::Image::LoadPng(Resources::FilePath(name, ".png"), picture)) {

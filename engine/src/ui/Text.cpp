@@ -64,11 +64,13 @@ const Texture* CoverageTexture(Font& font, bool bold, float screenPerBase) {
 
 }  // namespace
 
+const char* UIFont::ResourcePath(bool bold) { return bold ? "Fonts/DejaVuSans-Bold" : "Fonts/DejaVuSans"; }
+
 Font* UIFont::Get(bool bold) {
   FontState& st = State(bold);
   if (!st.tried) {
     st.tried = true;
-    const std::string path = Resources::FilePath(bold ? "Fonts/DejaVuSans-Bold" : "Fonts/DejaVuSans", ".ttf");
+    const std::string path = Resources::FilePath(ResourcePath(bold), ".ttf");
     st.font = Font::LoadFromFile(path);
     if (!st.font) Debug::LogWarning("UI font " + path + " did not load; texts stay empty (is the assets root right?)");
   }

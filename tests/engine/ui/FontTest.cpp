@@ -23,16 +23,8 @@
 namespace engine {
 namespace {
 
+using fonttest::GlyphTexels;
 using fonttest::LoadDejaVu;
-
-// Texels of one glyph's rect, row by row.
-std::vector<uint8_t> GlyphTexels(const Font& font, const FontGlyph& g) {
-  std::vector<uint8_t> out;
-  for (int y = 0; y < g.height; ++y)
-    for (int x = 0; x < g.width; ++x)
-      out.push_back(font.AtlasPixels()[static_cast<size_t>(g.atlasY + y) * font.AtlasWidth() + g.atlasX + x]);
-  return out;
-}
 
 uint8_t MaxTexel(const Font& font, const FontGlyph& g) {
   const auto texels = GlyphTexels(font, g);

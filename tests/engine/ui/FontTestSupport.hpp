@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Font.hpp"
 
@@ -18,6 +19,15 @@ inline std::string OutputPath(const std::string& file) { return std::string(SKID
 inline std::unique_ptr<engine::Font> LoadDejaVu(const engine::FontSettings& settings = {},
                                                 const char* file = "DejaVuSans.ttf") {
   return engine::Font::LoadFromFile(AssetPath(std::string("Fonts/") + file), settings);
+}
+
+// Texels of one glyph's rect, row by row.
+inline std::vector<uint8_t> GlyphTexels(const engine::Font& font, const engine::FontGlyph& g) {
+  std::vector<uint8_t> out;
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < g.width; ++x)
+      out.push_back(font.AtlasPixels()[static_cast<size_t>(g.atlasY + y) * font.AtlasWidth() + g.atlasX + x]);
+  return out;
 }
 
 // One default font for tests that only lay out: baking takes a while.

@@ -25,6 +25,9 @@ struct Image {
   void FlipVertically();
 
   bool SavePng(const std::string& path) const;
+  // The same picture in the fewest channels that hold it exactly (grey, grey and alpha, RGB or
+  // RGBA), for files shipped with the game; LoadPng gives RGBA back either way.
+  bool SavePngCompact(const std::string& path) const;
   static bool LoadPng(const std::string& path, Image& out);
   // Decodes PNG or JPEG bytes from outside (a download). The size is read from the header first:
   // a picture wider or taller than `maxSide` is refused before any pixel memory is taken. On

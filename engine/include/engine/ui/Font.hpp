@@ -63,7 +63,17 @@ class Font {
   // nullptr (with a logged error naming the file) when the bytes are not a usable TrueType font.
   static std::unique_ptr<Font> LoadFromBytes(std::vector<uint8_t> bytes, const FontSettings& settings = {},
                                              const std::string& name = "font");
+  // Uses the atlas baked at build time beside the font ("<name>.atlas.json" and ".png" for
+  // "<name>.ttf", see SaveBakedAtlas) when it was made from these very font bytes with these
+  // settings; otherwise bakes as LoadFromBytes does.
   static std::unique_ptr<Font> LoadFromFile(const std::string& path, const FontSettings& settings = {});
+  // Where the baked atlas of the font at `path` lives, without the ".json" / ".png" ending.
+  static std::string BakedAtlasStem(const std::string& path);
+  // Writes what is baked so far (glyph table, metrics and the atlas picture), keyed by a hash of
+  // the font bytes and the settings, for LoadFromFile to pick up.
+  bool SaveBakedAtlas(const std::string& stem) const;
+  // True when the glyphs came from a baked atlas file rather than from rasterising.
+  bool FromBakedAtlas() const { return fromBakedAtlas_; }
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -101,7 +111,11 @@ class Font {
 
  private:
   Font();
-  bool Init(std::vector<uint8_t> bytes, const FontSettings& settings, const std::string& name);
+  bool Init(std::vector<uint8_t> bytes, const FontSettings& settings, const std::string& name,
+            const std::string& bakedStem = "");
+  bool OpenFace(std::vector<uint8_t> bytes, const FontSettings& settings, const std::string& name);
+  bool RestoreBaked(const std::string& stem);
+  std::string BakeKey() const;
   void BakeCommonGlyphs();
   // Adds glyphs for these code points (already known to be missing); returns false when the
   // atlas is full, after which those code points use the box.
@@ -127,6 +141,8 @@ class Font {
   int fallbackGlyph_ = -1;
   mutable std::vector<float> asciiKerning_;  // [left * 128 + right], base pixels; NaN: not looked up yet
   bool warnedFull_ = false;
+  bool fromBakedAtlas_ = false;
+  uint64_t fontHash_ = 0;  // of the font file's bytes
 
   std::vector<uint8_t> atlas_;
   int atlasWidth_ = 0;

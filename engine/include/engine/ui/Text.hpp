@@ -24,6 +24,9 @@ enum class TextAnchor {
 // file is missing; texts then lay out empty.
 struct UIFont {
   static Font* Get(bool bold);
+  // The face's resource path without extension ("Fonts/DejaVuSans"); its atlas is baked by the
+  // build beside it.
+  static const char* ResourcePath(bool bold);
   static void Reset();  // drops the fonts and their textures (tests)
 };
 
