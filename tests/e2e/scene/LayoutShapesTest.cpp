@@ -1,4 +1,4 @@
-// The home screen, a run and the result at every screen shape the game is made for, phones from
+// The home screen, the settings, a run, the revive offer and the result at every screen shape the game is made for, phones from
 // 9:16 to 9:20, a 3:4 tablet and the picture a 900 x 600 window shows: no text is cut off by the
 // screen's edge or its own box, and nothing drawn later lies over a text.
 #include <map>
@@ -13,6 +13,7 @@
 #include "engine/ui/Selectable.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UITree.hpp"
+#include "settings/SettingPanel.hpp"
 #include "ui/ScreenMatch.hpp"
 #include "ui/endless/ContinuePanel.hpp"
 #include "ui/endless/SettlementPanel.hpp"
@@ -98,6 +99,15 @@ std::vector<std::string> LayoutFaults() {
 
 class LayoutShapesTest : public GameScene {
  protected:
+  static void Tap(Component* screen, const char* path) {
+    Transform* t = screen->transform()->Find(path);
+    ASSERT_TRUE(t) << path;
+    const Vector2 at = ui::RectTransform::NodeOf(t->gameObject()).ScreenRect().center();
+    Input::InjectPointer(true, at);
+    Frame();
+    Input::InjectPointer(false, at);
+    Frame();
+  }
   void TearDown() override {
     GameScene::TearDown();
     ScreenFit::SetAspectRange(0, 0);
@@ -124,6 +134,13 @@ TEST_F(LayoutShapesTest, HomeRunAndResultAreWholeAtEveryShape) {
   Play(0.5);
   ASSERT_TRUE(StartPanel::Instance()->IsShown());
   ExpectWholeAtEveryShape("home");
+  Tap(StartPanel::Instance(), "SetActive/TopImg/SettingButton");
+  ASSERT_TRUE(PlayUntil([] { return SettingPanel::Instance()->IsShown(); }, 2.0));
+  Play(1.0);
+  ExpectWholeAtEveryShape("settings");
+  Tap(SettingPanel::Instance(), "SetActive/CloseButton");
+  ASSERT_TRUE(PlayUntil([] { return !SettingPanel::Instance()->IsShown(); }, 2.0));
+  Play(1.0);
 
   Autopilot* ap = Autopilot::Install(Autopilot::Skill::Good, seed);
   ap->autoRestart = false;
@@ -137,12 +154,7 @@ TEST_F(LayoutShapesTest, HomeRunAndResultAreWholeAtEveryShape) {
   ASSERT_TRUE(PlayUntil([&] { return revive->isOpen; }, 60.0));
   Play(3.0);
   ExpectWholeAtEveryShape("revive");
-  ui::Button* no = revive->noThanksButton();
-  ASSERT_TRUE(no);
-  const Vector2 at = ui::RectTransform::NodeOf(no->gameObject()).ScreenRect().center();
-  Input::InjectPointer(true, at);
-  Frame();
-  Input::InjectPointer(false, at);
+  Tap(revive, "SetActive/NoThanksButton");
   ASSERT_TRUE(PlayUntil([&] { return SettlementPanel::Instance()->isOpen; }, 2.0));
   Play(2.5);  // the score has counted up
   ExpectWholeAtEveryShape("result");
