@@ -2,9 +2,9 @@
 
 #include "audio/AudioManager.hpp"
 #include "car/CarControllTest.hpp"
-#include "car/CarTrackLink.hpp"
 #include "core/Global.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/platform/RunSummary.hpp"
 #include "ui/endless/ContinuePanel.hpp"
 #include "ui/endless/DiamondPanel.hpp"
@@ -18,28 +18,15 @@
 #include "engine/ui/Slider.hpp"
 #include "settings/GDPRPanel.hpp"
 #include "signin/DailySignPanel.hpp"
+#include "track/ObjTags.hpp"
+#include "track/PieceAnatomy.hpp"
+#include "track/TrackSpawn.hpp"
 
 using namespace engine;
-using TD = Global::TurnDirection;
 
 namespace {
 Autopilot* g_instance = nullptr;
 
-// Whether a world point lies inside an object's box collider.
-bool InsideBox(GameObject* obj, const Vector3& world) {
-  if (!obj) return false;
-  auto* box = obj->GetComponent<BoxCollider>();
-  if (!box) return false;
-  Vector3 p = obj->transform()->InverseTransformPoint(world) - box->center;
-  Vector3 h = box->size * 0.5f;
-  return std::fabs(p.x) <= h.x && std::fabs(p.y) <= h.y + 0.5f && std::fabs(p.z) <= h.z;
-}
-
-GameObject* ExitOf(GameObject* turnPoint) {
-  Transform* piece = turnPoint ? turnPoint->transform()->parent() : nullptr;
-  Transform* exit = piece ? piece->Find("SwingPoint") : nullptr;
-  return exit ? exit->gameObject() : nullptr;
-}
 }  // namespace
 
 Autopilot* Autopilot::Instance() { return g_instance; }
@@ -63,7 +50,7 @@ Autopilot* Autopilot::Install(Skill skill, unsigned seed) {
   GameObject* host = GameObject::Create("Autopilot");
   auto* a = host->AddComponent<Autopilot>();
   a->skill = skill;
-  a->rng_.seed(seed);
+  a->driver_.Seed(seed);
   RunSummary::AddContributor([](nlohmann::ordered_json& out) {
     Autopilot* ap = Autopilot::Instance();
     CarControllTest* car = CarControllTest::Instance();
@@ -113,72 +100,65 @@ void Autopilot::Press(bool down) {
   Input::InjectPointer(down, Vector2(270.0f, 480.0f));
 }
 
-void Autopilot::NewCurve() {
-  ++plansDrawn;
-  heldFor_ = 0.0f;
-  slipLeft_ = 0.0f;
-  slipped_ = false;
-  giveUp_ = false;
-  slipAfter_ = -1.0f;
-  holdAngle_ = 88.0f;
-  if (skill != Skill::Weak) return;
-  std::uniform_real_distribution<float> u(0.0f, 1.0f);
-  holdAngle_ = 80.0f + 16.0f * u(rng_);
-  const float r = u(rng_);
-  if (r < 0.25f) {
-    slipAfter_ = 0.15f + 0.4f * u(rng_);
-    slipFor_ = 0.05f + 0.08f * u(rng_);
-  } else if (r < 0.29f) {
-    giveUp_ = true;
-    slipAfter_ = 0.1f + 0.3f * u(rng_);
+PlayerView Autopilot::Look() {
+  PlayerView v;
+  v.dt = Time::deltaTime;
+  if (DiamondPanel* d = DiamondPanel::Instance()) {
+    v.releaseHint = d->releaseNowShown;
+    v.holdHint = d->tapAndHoloShown || d->keepHoloingShown;
   }
+  v.running = Global::Instance()->IsStartGame && steering;
+  if (!car_) car_ = GameObject::FindWithTag("Player");
+  GameObject* car = car_.Get();
+  if (!car || !v.running) return v;
+  Transform* ct = car->transform();
+  Vector3 nose = ct->forward();
+  nose.y = 0.0f;
+  if (math::Magnitude(nose) < 1e-4f) return v;
+  v.carHeading = math::Normalize(nose);
+  v.carPosition = ct->position();
+  // The laid pieces: where each one's road begins (its own pose) and ends (where the next one
+  // is put on).
+  auto addPiece = [&](GameObject* piece) {
+    if (!piece || !piece->activeInHierarchy()) return;
+    Transform* t = piece->transform();
+    if (t->childCount() <= PieceAnatomy::exitPoint) return;
+    Transform* end = t->GetChild(PieceAnatomy::exitPoint);
+    v.pieces.push_back({{t->position(), t->forward()}, {end->position(), end->forward()}});
+  };
+  if (TrackSpawn* track = TrackSpawn::Instance()) {
+    addPiece(track->startTransform.Get());
+    for (const TrackData& d : track->trackQueue) {
+      addPiece(d.curveObj.Get());
+      for (const auto& s : d.straightTrack) addPiece(s.Get());
+      for (const auto& s : d.levelUpTrack) addPiece(s.Get());
+      addPiece(d.checkPointEndTrack.Get());
+    }
+  }
+  // The eye looks round every third frame, when the driver wants to; rays are what a run's
+  // frame spends most on here.
+  if (!driver_.LooksAround() || lookFrames_++ % 3 != 0) return v;
+  // The eye sits a little above the car's origin, below the tops of the walls.
+  const Vector3 eye = v.carPosition + Vector3(0.0f, 0.04f, 0.0f);
+  const float span = PlayerView::kSightSpanDegrees, step = PlayerView::kSightStepDegrees;
+  for (float a = -span; a <= span + 1e-3f; a += step) {
+    PlayerView::Sight s;
+    s.direction = math::Normalize(math::Euler(0.0f, a, 0.0f) * v.carHeading);
+    RaycastHit hit;
+    if (Physics::Raycast(eye, s.direction, hit, PlayerView::kSightRange)) {
+      Collider* c = hit.collider.Get();
+      s.wall = c && c->gameObject()->CompareTag(ObjTags::wall);
+      s.point = hit.point;
+      s.normal = hit.normal;
+    }
+    v.sights.push_back(s);
+  }
+  return v;
 }
 
 bool Autopilot::WantHold() {
-  CarControllTest* car = CarControllTest::Instance();
-  GameObject* carObj = car ? car->carObj.Get() : nullptr;
-  if (!carObj) return false;
-  // A hint on screen says what to do (time stands still until it is obeyed).
-  if (DiamondPanel* d = DiamondPanel::Instance()) {
-    if (d->releaseNowShown) return false;
-    if (d->tapAndHoloShown || d->keepHoloingShown) return true;
-  }
-  const bool started = Global::Instance()->IsStartGame;
-  // Each start (a new run or a revive) is a new attempt: the next curve gets a fresh plan, even
-  // the one just crashed in.
-  if (started && !wasStarted_) curve_.Reset();
-  wasStarted_ = started;
-  if (!started || !steering) return false;
-  GameObject* tp = car->curTurnPoint.Get();
-  if (!tp || car->turnDire == TD::none) return false;
-  if (curve_ != tp) {
-    curve_ = tp;
-    NewCurve();
-  }
-  Transform* ct = carObj->transform();
-  const Vector3 heading = ct->forward();
-  if (!holding_) {
-    if (giveUp_ && slipped_) return false;
-    if (slipLeft_ > 0.0f) {
-      slipLeft_ -= Time::deltaTime;
-      return false;
-    }
-    if (slipped_) return true;  // back on after a slip
-    const Vector3 toPivot = math::Normalize(tp->transform()->position() - ct->position());
-    return math::Angle(heading, toPivot) >= holdAngle_;
-  }
-  heldFor_ += Time::deltaTime;
-  if (slipAfter_ >= 0.0f && !slipped_ && heldFor_ >= slipAfter_) {
-    slipped_ = true;
-    slipLeft_ = slipFor_;
-    return false;
-  }
-  GameObject* exit = ExitOf(tp);
-  if (!exit || !InsideBox(exit, ct->position())) return true;
-  const Vector3 road = exit->transform()->forward();
-  const Vector3 c = math::Cross(heading, road);
-  const bool past = (car->turnDire == TD::right && c.y < 0.0f) || (car->turnDire == TD::left && c.y > 0.0f);
-  return !(past || math::Angle(heading, road) <= 4.0f);
+  driver_.skill = skill;
+  return driver_.WantHold(Look(), holding_);
 }
 
 void Autopilot::Update() {

@@ -1,13 +1,13 @@
 #pragma once
-// A driver for headless runs, tests and the demo. It plays only through the pointer, like a
-// player who watches the road: it holds when the curve's pivot comes abeam, keeps holding through
-// the combo gates and lets go inside the exit once the nose has come round to the new road. The
-// weak driver holds late or early, slips off the screen in some curves and gives up in a few.
-// Between runs it presses what a player would press (revive, restart, start).
+// A driver for headless runs, tests and the demo. It plays only through the pointer, and it
+// decides only from what a player sees: each frame its eye fills a PlayerView (the car's pose,
+// the walls around it, the joints of the road ahead, the hints on screen) and the PlayerDriver
+// decides from that view alone whether to hold. Between runs it presses what a player would
+// press (revive, restart, start) where those buttons are drawn.
 #include <functional>
-#include <random>
 #include <string>
 
+#include "driver/PlayerDriver.hpp"
 #include "engine/core/Core.hpp"
 
 namespace engine::ui {
@@ -17,7 +17,7 @@ class Button;
 class Autopilot : public engine::Component {
   SKID_COMPONENT(Autopilot)
  public:
-  enum class Skill { Good, Weak };
+  using Skill = PlayerDriver::Skill;
 
   static Autopilot* Instance();
   // Adds a driver to the scene (on its own object) and its figures to the headless summary.
@@ -33,7 +33,7 @@ class Autopilot : public engine::Component {
 
   int runs = 0;
   int scoreOfEndedRuns = 0;
-  int plansDrawn = 0;  // curves planned so far, one plan per curve and attempt
+  int plansDrawn() const { return driver_.plansDrawn; }  // one plan per curve and attempt
   bool holding() const { return holding_; }
 
   // The home screen's start routine, for callers that start runs themselves.
@@ -46,11 +46,12 @@ class Autopilot : public engine::Component {
 
  private:
   bool WantHold();
+  // What a player sees this frame.
+  PlayerView Look();
   void Press(bool down);
   // Taps a button where it is drawn: pressed this frame, released the next. False while the
   // button is not on screen or not at rest yet (still sliding or folding in).
   bool Tap(engine::ui::Button* button);
-  void NewCurve();
   // The launch's consent dialog and sign-in panel, answered as a player would; true while one
   // is up.
   bool AnswerLaunchScreens(float dt);
@@ -62,15 +63,7 @@ class Autopilot : public engine::Component {
   bool startTapped_ = false;  // the last tap was on start: see whether it took
   engine::Vector2 tapAt_{0.0f};
   engine::Vector2 lastButtonAt_{-1.0f};
-  engine::Ref<engine::GameObject> curve_;  // turn point of the curve being planned
-  bool wasStarted_ = false;                // the run was going at the last look
-  // Per-curve plan of the weak driver.
-  float holdAngle_ = 88.0f;
-  float slipAfter_ = -1.0f;   // seconds of hold after which it lets go for a moment (-1: never)
-  float slipFor_ = 0.0f;
-  bool giveUp_ = false;       // lets go mid-curve and does not hold again
-  float heldFor_ = 0.0f;
-  float slipLeft_ = 0.0f;
-  bool slipped_ = false;
-  std::mt19937 rng_{1};
+  engine::Ref<engine::GameObject> car_;  // the player's car, found by its tag
+  PlayerDriver driver_;
+  unsigned lookFrames_ = 0;
 };

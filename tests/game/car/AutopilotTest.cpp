@@ -88,11 +88,13 @@ TEST_F(AutopilotTest, WeakDriverTriesTheCurveAfreshAfterARevive) {
   int lastCrashes = 0, revisits = 0, replanned = 0;
   Ref<GameObject> crashedIn;  // the curve of a crash that offered the revive
   int plansAtCrash = 0;
-  for (int frame = 0; frame < 60 * 1800; ++frame) {
+  // Until the car has been back at a revived crash's curve a few times (most crashes happen past
+  // a curve's exit, whose revive starts after it), for at most an hour of play.
+  for (int frame = 0; frame < 60 * 3600 && revisits < 3; ++frame) {
     Engine::Get().Frame(1.0f / 60.0f);
     if (crashedIn && Global::Instance()->IsStartGame && car->curTurnPoint.Get() == crashedIn.Get()) {
       ++revisits;  // revived and back at that curve
-      if (ap->plansDrawn > plansAtCrash) ++replanned;
+      if (ap->plansDrawn() > plansAtCrash) ++replanned;
       crashedIn.Reset();
     }
     if (car->stats.crashes == lastCrashes) continue;
@@ -100,7 +102,7 @@ TEST_F(AutopilotTest, WeakDriverTriesTheCurveAfreshAfterARevive) {
     crashedIn.Reset();
     if (Global::Instance()->ContinueTime != 0) continue;  // this crash ends the run
     crashedIn = car->curTurnPoint.Get();
-    plansAtCrash = ap->plansDrawn;
+    plansAtCrash = ap->plansDrawn();
   }
   std::printf("weak: back at the curve of a revived crash %d times, with a new plan %d times\n", revisits,
               replanned);

@@ -2,6 +2,7 @@ skid_test(NAME game_car_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/CarMotionTest.cpp ${CMAKE_CURRENT_LIST_DIR}/CarRulesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/CarRunTest.cpp ${CMAKE_CURRENT_LIST_DIR}/GameTimerTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/CameraFollowTest.cpp ${CMAKE_CURRENT_LIST_DIR}/AutopilotTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/PlayerDriverTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/CarModelTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/SweepTest.cpp ${CMAKE_CURRENT_LIST_DIR}/LevelUpPullTest.cpp
   DEPS game engine_physics engine_render engine_audio)
@@ -25,3 +26,12 @@ if(TARGET cargen)
   add_dependencies(game_car_tests cargen)
   target_compile_definitions(game_car_tests PRIVATE CARGEN_EXE="$<TARGET_FILE:cargen>")
 endif()
+
+# The autopilot's driver is built without the game's or the engine's headers: a source that
+# includes the car's controller with the driver's settings must fail to build.
+add_library(driver_reach_probe OBJECT EXCLUDE_FROM_ALL ${CMAKE_CURRENT_LIST_DIR}/DriverReachProbe.cpp)
+target_include_directories(driver_reach_probe PRIVATE $<TARGET_PROPERTY:driver,INCLUDE_DIRECTORIES>)
+target_link_libraries(driver_reach_probe PRIVATE $<TARGET_PROPERTY:driver,LINK_LIBRARIES>)
+add_test(NAME DriverCannotIncludeTheCarController
+         COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target driver_reach_probe)
+set_tests_properties(DriverCannotIncludeTheCarController PROPERTIES WILL_FAIL TRUE)
