@@ -29,6 +29,10 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSystem.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace skid {
 namespace fs = std::filesystem;
 using namespace engine;
@@ -99,7 +103,69 @@ float FrameSeconds(std::chrono::steady_clock::time_point& last) {
   return std::min(dt, 0.25f);
 }
 
+// Out of the front, the sound stops with the game.
+void PauseAudioOutOfFront() {
+  AppFocus::SetHooks([] { audio::Output().SetPaused(true); }, [] { audio::Output().SetPaused(false); });
+}
+
+#ifdef __EMSCRIPTEN__
+// In the browser the page's animation frames drive the game: RunSession hands its run over and
+// its own frame is gone, so what the frames use lives here.
+struct BrowserRun {
+  Options options;
+  SDL_Window* window = nullptr;
+  std::optional<ScriptRunner> runner;
+  std::unique_ptr<GraphicsDevice> device;
+  std::chrono::steady_clock::time_point last;
+};
+
+void EndBrowserRun(BrowserRun& r) {
+  emscripten_cancel_main_loop();
+  const int code = r.runner ? r.runner->ExitCode() : 0;
+  const bool saved = FinalSave();
+  EM_ASM(if (Module.skidlineSaved) Module.skidlineSaved(););
+  std::printf("skidline: the run has ended (exit code %d%s)\n", code, saved ? "" : ", progress not saved");
+}
+
+void BrowserFrame(void* arg) {
+  BrowserRun& r = *static_cast<BrowserRun*>(arg);
+  Engine& engine = Engine::Get();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(r.window, &w, &h);
+  PollSdlEvents(w, h);  // a page is closed by the browser, not by the game
+  if (r.runner) r.runner->BeforeFrame();
+  if (BoundReached(r.options) || Application::QuitRequested() || engine.QuitRequested()) {
+    EndBrowserRun(r);
+    return;
+  }
+  // A hidden tab gets no animation frames; a frame that reports the pause steps nothing.
+  if (AppFocus::Paused()) {
+    r.last = std::chrono::steady_clock::now();
+    return;
+  }
+  const int fps = std::max(1, Application::targetFrameRate());
+  float dt = FrameSeconds(r.last);
+  if (AppFocus::TakeResumed()) dt = std::min(dt, 1.0f / static_cast<float>(fps));
+  engine.Frame(dt);
+  if (r.runner) r.runner->AfterFrame();
+}
+
+[[noreturn]] void RunInBrowser(BrowserRun* run) {
+  run->last = std::chrono::steady_clock::now();
+  PauseAudioOutOfFront();
+  EM_ASM(if (Module.skidlineStarted) Module.skidlineStarted(););
+  emscripten_set_main_loop_arg(BrowserFrame, run, 0, 1);
+  std::abort();  // not reached: the call above never returns
+}
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// Called by the page when it is hidden or left: no frame may come again, so the saves happen now
+// (the page then copies the data folder to the browser's storage).
+extern "C" EMSCRIPTEN_KEEPALIVE void skidline_page_hidden() { Application::OnPause(); }
+#endif
 
 int RunSession(const Options& o, const char* argv0, const std::optional<Script>& script) {
   Resources::SetRoot(o.assetsDir.empty() ? ExecutableDir(argv0) + "/assets" : o.assetsDir);
@@ -138,7 +204,11 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
 
   Engine& engine = Engine::Get();
   engine.Init();
+#ifdef __EMSCRIPTEN__
+  static PrefsSaver saver;  // outlives this call (RunInBrowser)
+#else
   PrefsSaver saver;
+#endif
   engine.AddSystem(&saver);
   if (!SetupGame(o)) {
     for (const auto& c : ComponentRegistry::Get().Conflicts()) std::fprintf(stderr, "skidline: %s\n", c.c_str());
@@ -225,10 +295,13 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
       }
     }
   } else {
+#ifdef __EMSCRIPTEN__
+    RunInBrowser(new BrowserRun{o, window, std::move(runner), std::move(device), {}});
+#endif
     // Windowed play: real frame time, paced to the target frame rate (vsync does most of it
     // where the driver offers it; the sleep covers drivers that do not). Out of the front, no
     // frame is stepped: the game clock, routines and tweens stand still.
-    AppFocus::SetHooks([] { audio::Output().SetPaused(true); }, [] { audio::Output().SetPaused(false); });
+    PauseAudioOutOfFront();
     auto last = std::chrono::steady_clock::now();
     auto next = last;
     while (!BoundReached(o) && !Application::QuitRequested() && !engine.QuitRequested()) {

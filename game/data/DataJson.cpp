@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 #include <system_error>
@@ -14,6 +17,24 @@ namespace {
 
 // Records are flat: an array of objects holding at most one more array of objects.
 constexpr engine::JsonLimits kDataLimits{1u << 20, 8};
+
+// The whole text as a float, as from_chars reads it. The browser build's C++ library has no
+// floating-point from_chars or to_chars: there strtof and the shortest %g that reads back stand in.
+bool FloatFrom(std::string_view s, float& out) {
+#ifdef __EMSCRIPTEN__
+  if (s.empty() || std::isspace(static_cast<unsigned char>(s.front())) || s.front() == '+' ||
+      s.find_first_of("xX") != std::string_view::npos)
+    return false;
+  const std::string text(s);
+  char* end = nullptr;
+  errno = 0;
+  out = std::strtof(text.c_str(), &end);
+  return errno == 0 && end == text.c_str() + text.size();
+#else
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+#endif
+}
 
 // A structural fault in one element; caught at the array level, never leaves this file.
 struct FormatFault {
@@ -76,9 +97,7 @@ class ElementReader {
       std::string_view s = Trim(v.get_ref<const std::string&>());
       if (!s.empty() && s.front() == '+') s.remove_prefix(1);
       float out = 0;
-      auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-      if (ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(out))
-        return out;
+      if (FloatFrom(s, out) && std::isfinite(out)) return out;
     }
     Fail(std::string("\"") + key + "\" is not a finite number or numeric text");
   }
@@ -303,9 +322,17 @@ bool IsBlankText(const std::string& text) {
 
 std::string FloatText(float value) {
   char buf[48];
+#ifdef __EMSCRIPTEN__
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
+    if (std::strtof(buf, nullptr) == value) break;
+  }
+  return buf;
+#else
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
   if (ec != std::errc()) return "0";
   return std::string(buf, end);
+#endif
 }
 
 SaveCarData ToSaveCarData(const CarData& car) {

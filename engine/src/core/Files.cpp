@@ -5,6 +5,9 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -68,6 +71,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& contents, i
     return Fail(error, code);
   }
   SyncFolderOf(path);
+#ifdef __EMSCRIPTEN__
+  // The browser's data folder is a copy in memory: the page stores it after every save.
+  EM_ASM(if (Module.skidlineSaved) Module.skidlineSaved(););
+#endif
   return true;
 }
 

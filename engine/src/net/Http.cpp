@@ -1,6 +1,13 @@
 #include "engine/net/Http.hpp"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/fetch.h>
+
+#include <cctype>
+#include <cstring>
+#else
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -18,8 +25,15 @@ struct HttpRequest::State {
   HttpOptions options;
   RequestKind kind = RequestKind::Text;
   std::string postBody;
+#ifdef __EMSCRIPTEN__
+  emscripten_fetch_t* fetch = nullptr;
+  // Filled by the browser's callback between frames, taken over by the next poll.
+  bool answered = false;
+  bool timedOut = false;
+#else
   CURL* easy = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
+#endif
   bool tooBig = false;
 
   bool done = false;
@@ -39,6 +53,7 @@ namespace {
 
 using StatePtr = std::shared_ptr<HttpRequest::State>;
 
+#ifndef __EMSCRIPTEN__
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   auto* s = static_cast<HttpRequest::State*>(user);
   size_t n = size * count;
@@ -49,6 +64,7 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
   s->body.append(data, n);
   return n;
 }
+#endif
 
 bool LooksLikeImage(const std::string& bytes) {
   static const std::string png("\x89PNG\r\n\x1a\n", 8);
@@ -65,6 +81,7 @@ class NetSystem : public EngineSystem {
   void BeginFrame() override { Http::Poll(); }
 };
 
+#ifndef __EMSCRIPTEN__
 class Client {
  public:
   static Client& Get() {
@@ -183,6 +200,148 @@ class Client {
   NetSystem system_;
   bool joined_ = false;
 };
+#else
+// The browser's own requests (emscripten's fetch over XMLHttpRequest). Its callbacks run between
+// frames; the next poll hands their outcome over, so a routine resumes in a frame as on the
+// desktop. Redirects are the browser's (and its cross-origin rules apply).
+class Client {
+ public:
+  static Client& Get() {
+    static Client* c = new Client;  // the engine keeps a pointer to the system
+    return *c;
+  }
+
+  HttpRequest Start(StatePtr s) {
+    if (!IsHttpUrl(s->url)) {
+      s->Fail(HttpOutcome::NetworkError, "only http and https addresses are requested");
+      return HttpRequest(s);
+    }
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, s->kind == RequestKind::Form ? "POST" : "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.timeoutMSecs = static_cast<unsigned long>(s->options.timeoutSeconds * 1000.0f);
+    attr.onsuccess = Answered;
+    attr.onerror = Answered;
+    attr.onprogress = Progress;
+    static const char* formHeaders[] = {"Content-Type", "application/x-www-form-urlencoded", nullptr};
+    if (s->kind == RequestKind::Form) {
+      attr.requestHeaders = formHeaders;
+      attr.requestData = s->postBody.data();
+      attr.requestDataSize = s->postBody.size();
+    }
+    if (!joined_) {
+      joined_ = true;
+      Engine::Get().AddSystem(&system_);
+    }
+    emscripten_fetch_t* f = emscripten_fetch(&attr, s->url.c_str());
+    if (!f) {
+      s->Fail(HttpOutcome::NetworkError, "could not create a transfer");
+      return HttpRequest(s);
+    }
+    s->fetch = f;
+    active_[f] = s;
+    return HttpRequest(s);
+  }
+
+  void Poll() {
+    for (auto it = active_.begin(); it != active_.end();) {
+      HttpRequest::State& s = *it->second;
+      if (!s.answered) {
+        ++it;
+        continue;
+      }
+      Finish(s);
+      it = active_.erase(it);  // may drop the last owner of s
+    }
+  }
+
+  void Abort(HttpRequest::State& s) {
+    if (s.done) return;
+    if (s.fetch) {
+      emscripten_fetch_close(s.fetch);  // stops the transfer; no callback follows
+      auto keep = active_.find(s.fetch);
+      s.fetch = nullptr;
+      s.Fail(HttpOutcome::NetworkError, "aborted");
+      if (keep != active_.end()) active_.erase(keep);
+      return;
+    }
+    s.Fail(HttpOutcome::NetworkError, "aborted");
+  }
+
+  size_t Pending() const { return active_.size(); }
+
+  std::string Escape(const std::string& text) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+      if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+        out += static_cast<char>(c);
+      } else {
+        out += '%';
+        out += hex[c >> 4];
+        out += hex[c & 15];
+      }
+    }
+    return out;
+  }
+
+ private:
+  static HttpRequest::State* Owner(emscripten_fetch_t* f) {
+    auto& active = Get().active_;
+    auto it = active.find(f);
+    return it == active.end() ? nullptr : it->second.get();
+  }
+
+  // A body past the limit ends the transfer at once, as on the desktop.
+  static void Progress(emscripten_fetch_t* f) {
+    HttpRequest::State* s = Owner(f);
+    if (!s || s->answered) return;
+    const uint64_t size = f->totalBytes ? f->totalBytes : f->dataOffset + f->numBytes;
+    if (size <= s->options.maxBytes) return;
+    s->tooBig = true;
+    s->answered = true;
+    s->fetch = nullptr;
+    emscripten_fetch_close(f);
+  }
+
+  // Only a transfer still owned is closed here: an aborted one was closed already.
+  static void Answered(emscripten_fetch_t* f) {
+    HttpRequest::State* s = Owner(f);
+    if (!s || s->answered) return;
+    s->answered = true;
+    s->status = f->status;
+    if (f->data && f->numBytes > s->options.maxBytes) s->tooBig = true;
+    else if (f->data) s->body.assign(f->data, static_cast<size_t>(f->numBytes));
+    s->timedOut = f->status == 0 && std::strstr(f->statusText, "imeout") != nullptr;
+    s->error = f->statusText;
+    s->fetch = nullptr;
+    emscripten_fetch_close(f);
+  }
+
+  void Finish(HttpRequest::State& s) {
+    if (s.tooBig) {
+      s.body.clear();
+      s.Fail(HttpOutcome::NetworkError, "the answer is larger than " + std::to_string(s.options.maxBytes) + " bytes");
+    } else if (s.status == 0) {
+      std::string why = s.error.empty() ? "no answer" : s.error;
+      s.Fail(s.timedOut ? HttpOutcome::TimedOut : HttpOutcome::NetworkError, why);
+    } else if (s.status < 200 || s.status > 299) {
+      s.Fail(HttpOutcome::HttpError, "HTTP " + std::to_string(s.status));
+    } else if (s.kind == RequestKind::Image && !LooksLikeImage(s.body)) {
+      s.Fail(HttpOutcome::NetworkError, "the answer is not a PNG or JPEG image");
+    } else {
+      s.error.clear();
+      s.done = true;
+      s.outcome = HttpOutcome::Ok;
+    }
+  }
+
+  std::unordered_map<emscripten_fetch_t*, StatePtr> active_;
+  NetSystem system_;
+  bool joined_ = false;
+};
+#endif
 
 HttpRequest Make(const std::string& url, const HttpOptions& options, RequestKind kind,
                  std::string postBody = {}) {
@@ -246,10 +405,15 @@ void Http::Poll() { Client::Get().Poll(); }
 
 void Http::Wait(const HttpRequest& request) {
   auto& c = Client::Get();
+#ifdef __EMSCRIPTEN__
+  // The browser answers only between frames: waiting here would never end.
+  c.Poll();
+#else
   while (!request.Done()) {
     c.Poll();
     if (!request.Done()) c.WaitBriefly();
   }
+#endif
 }
 
 size_t Http::Pending() { return Client::Get().Pending(); }

@@ -1,4 +1,8 @@
-# Net: the HTTP client on libcurl's multi interface.
-find_package(CURL REQUIRED)
+# Net: the HTTP client on libcurl's multi interface; in the browser, on emscripten's fetch.
 skid_engine_module(NAME net DEPS engine_core)
-target_link_libraries(engine_net PRIVATE CURL::libcurl)
+if(EMSCRIPTEN)
+  target_link_options(engine_net INTERFACE -sFETCH=1)
+else()
+  find_package(CURL REQUIRED)
+  target_link_libraries(engine_net PRIVATE CURL::libcurl)
+endif()

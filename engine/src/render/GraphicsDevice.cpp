@@ -42,6 +42,8 @@ class NullDevice final : public GraphicsDevice {
 };
 
 // ------------------------------------------------------------------ EGL surfaceless
+// (Mesa's; a browser has only its page's canvas.)
+#ifndef __EMSCRIPTEN__
 
 class SurfacelessDevice final : public GraphicsDevice {
  public:
@@ -133,6 +135,7 @@ class SurfacelessDevice final : public GraphicsDevice {
   int width_ = 0, height_ = 0;
   std::string describe_;
 };
+#endif
 
 // ------------------------------------------------------------------ SDL window
 
@@ -252,10 +255,15 @@ std::unique_ptr<GraphicsDevice> CreateGraphicsDevice(const DeviceOptions& option
   switch (options.kind) {
     case DeviceKind::Null: return std::make_unique<NullDevice>(options.width, options.height);
     case DeviceKind::Surfaceless: {
+#ifdef __EMSCRIPTEN__
+      if (error) *error = "no offscreen GL in the browser";
+      return nullptr;
+#else
       auto d = std::make_unique<SurfacelessDevice>();
       if (!d->Open(options, error)) return nullptr;
       PinGlDrivers();
       return d;
+#endif
     }
     case DeviceKind::Window: {
       auto d = std::make_unique<WindowDevice>();
