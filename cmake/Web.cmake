@@ -46,5 +46,5 @@ set(ENV{PKG_CONFIG_LIBDIR} ${skid_web_pc})
 set(ENV{PKG_CONFIG_PATH} "")
 
 # C++20 coroutines: the bundled C++ library keeps them in <experimental/coroutine>.
-add_compile_options(-isystem ${CMAKE_SOURCE_DIR}/web/include -mtail-call)
+add_compile_options(-isystem ${CMAKE_SOURCE_DIR}/web/include -mtail-call -Wno-deprecated-experimental-coroutine)
 add_link_options(-mtail-call)

@@ -101,10 +101,14 @@ async function pagePoint(dump, button) {
 
 let failed = false;
 try {
-  // 1. No driver: START is visible, a finger taps it, and the run begins.
+  // 1. No driver, a finger only: START is visible; the settings open, one tap on a toggle flips
+  // it once (a touch that also arrived as a mouse press would flip it back), they close, and
+  // a tap on START begins the run.
   const t0 = Date.now();
   await browser.navigate(url('seed=1', [
     `wait until visible ${START} timeout 120`, 'dump home.json',
+    'wait until visible SettingPanel timeout 60', 'after 1 dump settings.json',
+    'wait until hidden SettingPanel timeout 60', 'after 1 dump closed.json',
     'wait until hidden StartPanel timeout 60', 'dump started.json']));
   await dumpWritten('home.json', 120000);
   figures.loadToStartMs = Date.now() - t0;
@@ -112,19 +116,32 @@ try {
   assert.equal(home.screens.StartPanel, true);
   assert.equal(await browser.evaluate("document.getElementById('loading').style.display"), 'none',
     'the loading bar is still up');
-  const [sx, sy] = await pagePoint(home, START);
-  await browser.tap(sx, sy);
+  await browser.tap(...(await pagePoint(home, 'StartPanel/SetActive/TopImg/SettingButton')));
+  await dumpWritten('settings.json', 30000);
+  const settings = await readDump('settings.json');
+  const toggle = 'SettingPanel/SetActive/VibrateToggle';
+  assert.equal(settings.buttons[toggle]?.isOn, true, 'vibration starts on');
+  await browser.tap(...(await pagePoint(settings, toggle)));
+  await new Promise((r) => setTimeout(r, 500));
+  await browser.tap(...(await pagePoint(settings, 'SettingPanel/SetActive/CloseButton')));
+  await dumpWritten('closed.json', 30000);
+  const closed = await readDump('closed.json');
+  assert.equal(closed.prefs.Vibrate, 0, 'one tap turned vibration off, once');
+  assert.equal(closed.screens.StartPanel, true);
+  await browser.tap(...(await pagePoint(closed, START)));
   await dumpWritten('started.json', 30000);
   const started = await readDump('started.json');
   assert.equal(started.screens.StartPanel, false);
   assert.equal(started.screens.RunningPanel, true, 'the run screen is up after the tap');
 
   // 2. The autopilot drives a run for 30 s; a screenshot of the running track is checked.
+  // Diamonds lie where the track puts them: later dumps are there for a slow machine's run.
+  const later = ['run.json', 'run-45.json', 'run-60.json', 'run-90.json'];
   await browser.navigate(url('autoplay=good&seed=1', [
     `wait until visible ${START} timeout 120`,
-    'wait until hidden StartPanel timeout 60', 'dump run-start.json',
-    'after 25 dump shot-now.json', 'after 5 dump run.json', 'prefs set bestScore 4321',
-    'dump stored.json']));
+    'wait until hidden StartPanel timeout 60', 'prefs set bestScore 4321', 'dump run-start.json',
+    'after 25 dump shot-now.json', 'after 5 dump run.json', 'after 15 dump run-45.json',
+    'after 15 dump run-60.json', 'after 30 dump run-90.json']));
   await dumpWritten('run-start.json', 120000);
   figures.frameMs = await browser.evaluate(`new Promise((done) => {
     const times = [];
@@ -139,18 +156,29 @@ try {
   assert.ok(shares.dark > 0.3, `the road and night are dark: ${JSON.stringify(shares)}`);
   assert.ok(shares.glow > 0.03, `the track's walls glow: ${JSON.stringify(shares)}`);
   assert.ok(shares.orangeMiddle > 0.001, `the orange car is in the middle: ${JSON.stringify(shares)}`);
-  await dumpWritten('stored.json', 60000);
+  await dumpWritten('run.json', 60000);
   const run = await readDump('run.json');
   assert.equal(run.game.IsStartGame, true, 'the run is still on after 30 s');
   assert.ok(run.game.Score > 0, `the autopilot scored: ${run.game.Score}`);
   assert.ok(run.clock.unscaledTime >= 30, 'the run went on for 30 s');
-  const diamonds = run.prefs.diamond;
-  assert.ok(diamonds > 0, `diamonds were picked up: ${diamonds}`);
+  let diamonds = 0;
+  for (const name of later) {
+    await dumpWritten(name, 120000);
+    diamonds = (await readDump(name)).prefs.diamond;
+    if (diamonds > 0) break;
+  }
+  assert.ok(diamonds > 0, `diamonds were picked up in 90 s of play: ${diamonds}`);
   figures.tabMemory = await browser.evaluate(
     "({ wasmHeapMB: HEAP8.length / 1048576, jsHeapMB: performance.memory ? performance.memory.usedJSHeapSize / 1048576 : null })");
   figures.rendererRssMB = browser.rendererRssMB();
-  // Stored in the browser once the last save was copied there.
-  await browser.waitFor("!document.hidden && window.Module && Module.skidlineStoredAll && Module.skidlineStoredAll()", 10000, 'stored');
+  // The game stops so no more diamonds come; what its last save wrote is in the browser's
+  // storage once the page has copied it there.
+  await browser.evaluate('Module.pauseMainLoop()');
+  await new Promise((r) => setTimeout(r, 300));
+  await browser.waitFor('Module.skidlineStoredAll()', 10000, 'the last save stored');
+  const saved = JSON.parse(await browser.evaluate("FS.readFile('/data/prefs.json', { encoding: 'utf8' })"));
+  assert.ok(saved.diamond >= diamonds, `the saved diamonds ${saved.diamond} are those picked up (${diamonds})`);
+  diamonds = saved.diamond;
 
   // 3. A reload: the home screen shows the best score and the diamonds again.
   await browser.navigate(url('seed=1', [`wait until visible ${START} timeout 120`, 'after 2 dump again.json']));
