@@ -72,7 +72,7 @@ void ExpectBoughtCar(const nlohmann::json& car, const char* where) {
 
 TEST(CollectionScript, BuyPaintAndDriveACarThenSeeItOnTheResult) {
   const std::string frame = (FreshDir("collection_frame") / "last.png").string();
-  ScriptRun r = RunScript("collection", kScript, "--headless --seed 1 --screenshot " + QuoteArg(frame));
+  ScriptRun r = RunScript("collection", kScript, "--headless --seed 1 --size 270x480 --screenshot " + QuoteArg(frame));
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.ErrCount("not done"), 0) << r.err;
 
