@@ -135,9 +135,10 @@ PlayerView Autopilot::Look() {
       addPiece(d.checkPointEndTrack.Get());
     }
   }
-  // The eye looks round every third frame, when the driver wants to; rays are what a run's
-  // frame spends most on here.
-  if (!driver_.LooksAround() || lookFrames_++ % 3 != 0) return v;
+  // The eye looks round as often as the driver wants; its rays are what a run's frame spends
+  // most on here.
+  const int every = driver_.LookEvery();
+  if (every == 0 || lookFrames_++ % static_cast<unsigned>(every) != 0) return v;
   // The eye sits a little above the car's origin, below the tops of the walls.
   const Vector3 eye = v.carPosition + Vector3(0.0f, 0.04f, 0.0f);
   const float span = PlayerView::kSightSpanDegrees, step = PlayerView::kSightStepDegrees;

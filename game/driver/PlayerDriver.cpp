@@ -201,6 +201,15 @@ std::optional<PlayerDriver::Exit> PlayerDriver::ExitOf(const Bend& b, const Play
   return best;
 }
 
+int PlayerDriver::LookEvery() const {
+  if (fresh_) return 1;
+  if (bend_) return 0;
+  const bool nextKnown = planned_ && !IsDone(*planned_) && std::any_of(seen_.begin(), seen_.end(), [&](const Bend& b) {
+    return glm::length(b.centre - *planned_) < 0.5f;
+  });
+  return nextKnown ? 12 : 3;
+}
+
 bool PlayerDriver::WantHold(const PlayerView& view, bool holding) {
   if (view.releaseHint) {
     letGoByHint_ = bend_.has_value();

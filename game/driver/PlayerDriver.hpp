@@ -31,9 +31,10 @@ class PlayerDriver {
   bool WantHold(const PlayerView& view, bool holding);
   // The bends in a view, most supported first.
   static std::vector<Bend> BendsIn(const PlayerView& view);
-  // Whether it wants a fresh look around this frame: while it is not in a bend it watches for
-  // the next one; in a bend the road out is all it needs.
-  bool LooksAround() const { return !bend_ || fresh_; }
+  // How often it wants a fresh look around, in frames (0: not now). It watches for the next bend
+  // closely until it has seen one, then glances now and then; in a bend the road out is all it
+  // needs.
+  int LookEvery() const;
   // The bend being driven, if any.
   const std::optional<Bend>& bend() const { return bend_; }
 
