@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
   for (const Mode& m : modes) {
     Row("frame CPU p50 / p99 / max, " + m.name + " (us)",
         Num(m.profile, "frameCpuP50Us") + "/" + Num(m.profile, "frameCpuP99Us") + "/" + Num(m.profile, "frameCpuMaxUs"), "", "");
+    Row("frame CPU mean, " + m.name + " (us)", Num(m.profile, "frameCpuMeanUs"), "", "");
   }
   if (coldStarts) {
     const double g = Median(gameStart), b = Median(baseStart);
@@ -204,6 +205,13 @@ int main(int argc, char** argv) {
       }
       Row("resident memory, " + m.name + ", " + minute + " min (MB)", gs, bs, rs);
     }
+  }
+  for (const Mode& m : modes) {
+    // What a drawn frame asks of the driver (draw calls, state changes, uploads) and its CPU.
+    if (!m.profile.is_object() || !m.profile.contains("perFrame") || m.profile["perFrame"].empty()) continue;
+    std::printf("per frame, %s:", m.name.c_str());
+    for (const auto& [key, value] : m.profile["perFrame"].items()) std::printf("  %s %s", key.c_str(), value.dump().c_str());
+    std::printf("\n");
   }
   for (const Mode& m : modes) {
     if (!m.profile.is_object()) continue;

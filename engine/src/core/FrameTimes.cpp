@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -82,6 +84,8 @@ void FrameTimes::Reset() {
   rss_.clear();
   measured_ = 0;
   maxUs_ = 0;
+  totalUs_ = 0;
+  counters_.clear();
 }
 
 int64_t FrameTimes::NowUs() {
@@ -115,13 +119,29 @@ void FrameTimes::Blame(const char* what, const char* detail, int64_t us, uint64_
   cause_ = std::move(name);
 }
 
+void FrameTimes::Count(const char* what, int64_t value) {
+  if (!detailed_) return;
+  for (Counter& c : counters_)
+    if (c.name == what || std::strcmp(c.name, what) == 0) {
+      c.frame += value;
+      return;
+    }
+  counters_.push_back({what, value, 0});
+}
+
 void FrameTimes::EndFrame(uint64_t frame) {
-  if (!startupDone_) {
+  const bool measured = startupDone_;
+  for (Counter& c : counters_) {
+    if (measured) c.total += c.frame;
+    c.frame = 0;
+  }
+  if (!measured) {
     MarkStartupDone();
     return;  // the first frame is start-up
   }
   const int64_t us = ThreadCpuUs() - frameStartCpu_;
   ++measured_;
+  totalUs_ += us;
   ++histogram_[Bucket(us)];
   maxUs_ = std::max(maxUs_, us);
   if (worst_.size() < kWorstKept || us > worst_.back().cpuUs) {
@@ -161,6 +181,10 @@ void FrameTimes::WriteProfile() const {
   j["frameCpuP50Us"] = PercentileUs(50);
   j["frameCpuP99Us"] = PercentileUs(99);
   j["frameCpuMaxUs"] = MaxUs();
+  j["frameCpuMeanUs"] = std::round(MeanUs() * 10.0) / 10.0;
+  auto& perFrame = j["perFrame"] = nlohmann::ordered_json::object();
+  for (const Counter& c : counters_)
+    perFrame[c.name] = measured_ ? std::round(static_cast<double>(c.total) / static_cast<double>(measured_) * 10.0) / 10.0 : 0.0;
   auto& worst = j["worst"] = nlohmann::ordered_json::array();
   for (const Worst& w : worst_) worst.push_back({{"frame", w.frame}, {"cpuUs", w.cpuUs}, {"cause", w.cause}, {"causeUs", w.causeUs}});
   auto& rss = j["rssKB"] = nlohmann::ordered_json::object();

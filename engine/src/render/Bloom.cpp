@@ -3,6 +3,7 @@
 #include "engine/render/GraphicsDevice.hpp"
 #include "engine/render/Shader.hpp"
 #include "render/Gl.hpp"
+#include "render/GlState.hpp"
 
 namespace engine {
 
@@ -16,16 +17,16 @@ void Renderer::ResolveBloom() {
     glGenVertexArrays(1, &emptyVao_);
     emptyVaoGeneration_ = GlContextGeneration();
   }
-  glBindVertexArray(emptyVao_);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDisable(GL_BLEND);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_FALSE);
-  glActiveTexture(GL_TEXTURE0);
+  gl::State& state = gl::State::Get();
+  state.BindVertexArray(emptyVao_);
+  state.Enable(GL_DEPTH_TEST, false);
+  state.Enable(GL_CULL_FACE, false);
+  state.Enable(GL_BLEND, false);
+  state.Enable(GL_SCISSOR_TEST, false);
+  state.DepthMask(false);
   auto pass = [&](const RenderTarget* into, unsigned fbo, int w, int h, int x = 0, int y = 0) {
-    glBindFramebuffer(GL_FRAMEBUFFER, into ? into->Framebuffer() : fbo);
-    glViewport(x, y, w, h);
+    state.BindFramebuffer(into ? into->Framebuffer() : fbo);
+    state.Viewport(x, y, w, h);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.postPasses;
   };
@@ -36,30 +37,28 @@ void Renderer::ResolveBloom() {
   bright->SetInt("u_Source", 0);
   bright->SetVec2("u_TexelSize", {1.0f / scene.Width(), 1.0f / scene.Height()});
   bright->SetFloat("u_Threshold", bloomSettings_.threshold);
-  glBindTexture(GL_TEXTURE_2D, scene.ColorTexture());
+  state.BindTexture(0, scene.ColorTexture());
   pass(&a, 0, a.Width(), a.Height());
   blur->Use();
   blur->SetInt("u_Source", 0);
   for (int i = 0; i < std::max(1, bloomSettings_.iterations); ++i) {
     const float spread = 1.0f + i;  // widen each round
     blur->SetVec2("u_Step", {spread / a.Width(), 0.0f});
-    glBindTexture(GL_TEXTURE_2D, a.ColorTexture());
+    state.BindTexture(0, a.ColorTexture());
     pass(&b, 0, b.Width(), b.Height());
     blur->SetVec2("u_Step", {0.0f, spread / a.Height()});
-    glBindTexture(GL_TEXTURE_2D, b.ColorTexture());
+    state.BindTexture(0, b.ColorTexture());
     pass(&a, 0, a.Width(), a.Height());
   }
   composite->Use();
   composite->SetInt("u_Scene", 0);
   composite->SetInt("u_Bloom", 1);
   composite->SetFloat("u_Intensity", bloomSettings_.intensity);
-  glBindTexture(GL_TEXTURE_2D, scene.ColorTexture());
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, a.ColorTexture());
-  glActiveTexture(GL_TEXTURE0);
+  state.BindTexture(0, scene.ColorTexture());
+  state.BindTexture(1, a.ColorTexture());
   pass(nullptr, targetFbo_, targetW_, targetH_, picX_, picY_);
-  glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
+  state.BindVertexArray(0);
+  state.DepthMask(true);
 }
 
 }  // namespace engine

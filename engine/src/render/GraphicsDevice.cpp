@@ -12,6 +12,7 @@
 #include <SDL2/SDL.h>
 
 #include "render/Gl.hpp"
+#include "render/GlState.hpp"
 
 namespace engine {
 
@@ -112,7 +113,7 @@ class SurfacelessDevice final : public GraphicsDevice {
     width_ = w;
     height_ = h;
     glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    gl::State::Get().BindFramebuffer(fbo_);
     glGenRenderbuffers(2, rbo_);
     glBindRenderbuffer(GL_RENDERBUFFER, rbo_[0]);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
@@ -123,7 +124,10 @@ class SurfacelessDevice final : public GraphicsDevice {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) DeleteFramebuffer();
   }
   void DeleteFramebuffer() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (fbo_) {
+      glDeleteFramebuffers(1, &fbo_);
+      gl::State::Get().Deleted(gl::State::Object::Framebuffer, fbo_);
+    }
     if (rbo_[0]) glDeleteRenderbuffers(2, rbo_);
     fbo_ = 0;
     rbo_[0] = rbo_[1] = 0;
@@ -215,8 +219,14 @@ class WindowDevice final : public GraphicsDevice {
 }  // namespace
 
 namespace gl {
-void ContextCreated() { ++gGeneration; }
-void ContextDestroyed() { ++gGeneration; }
+void ContextCreated() {
+  ++gGeneration;
+  State::Get().Forget();
+}
+void ContextDestroyed() {
+  ++gGeneration;
+  State::Get().Forget();
+}
 }  // namespace gl
 
 unsigned GlContextGeneration() { return gGeneration.load(); }

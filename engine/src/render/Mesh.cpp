@@ -5,6 +5,7 @@
 
 #include "engine/render/GraphicsDevice.hpp"
 #include "render/Gl.hpp"
+#include "render/GlState.hpp"
 
 namespace engine {
 
@@ -36,6 +37,7 @@ void Mesh::SetData(MeshData data) {
 void Mesh::ReleaseGpu() const {
   if (vao_ && generation_ == GlContextGeneration()) {
     glDeleteVertexArrays(1, &vao_);
+    gl::State::Get().Deleted(gl::State::Object::VertexArray, vao_);
     glDeleteBuffers(1, &vbo_);
     glDeleteBuffers(1, &ibo_);
   }
@@ -50,8 +52,9 @@ bool Mesh::Bind() const {
     dirty_ = true;
   }
   if (data_.Empty()) return false;
+  gl::State& state = gl::State::Get();
   if (!dirty_) {
-    glBindVertexArray(vao_);
+    state.BindVertexArray(vao_);
     return true;
   }
   if (!vao_) {
@@ -59,7 +62,7 @@ bool Mesh::Bind() const {
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);
     glGenBuffers(1, &ibo_);
-    glBindVertexArray(vao_);
+    state.BindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
     const GLsizei stride = sizeof(Vertex);
@@ -72,7 +75,7 @@ bool Mesh::Bind() const {
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(32));
   } else {
-    glBindVertexArray(vao_);
+    state.BindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   }
   std::vector<Vertex> verts(data_.positions.size());
@@ -100,6 +103,7 @@ bool Mesh::Bind() const {
   } else {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, ibytes, data_.indices.data());
   }
+  gl::Counted().uploadBytes += static_cast<int64_t>(vbytes + ibytes);
   dirty_ = false;
   return true;
 }

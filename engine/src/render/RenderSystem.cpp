@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Debug.hpp"
+#include "engine/core/FrameTimes.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Prefab.hpp"
 #include "engine/core/ScreenFit.hpp"
@@ -218,6 +219,8 @@ void RenderSystem::DrawCamera(const Camera& cam, int width, int height) {
 
 void RenderSystem::Render() {
   if (!renderer_) return;  // headless: the components keep simulating on their own
+  FrameTimes& times = FrameTimes::Get();
+  const int64_t cpu0 = times.Detailed() ? FrameTimes::ThreadCpuUs() : 0;
   CheckMovedStatics();
   RebuildBatches();
   Renderer& r = *renderer_;
@@ -253,7 +256,18 @@ void RenderSystem::Render() {
     capture_ = false;
     if (!r.ReadPixels(captured_)) captured_ = Image();
   }
+  const int64_t cpu1 = times.Detailed() ? FrameTimes::ThreadCpuUs() : 0;
   if (presentEachFrame) device_->Present();
+  if (times.Detailed()) {
+    times.Count("drawCalls", stats_.drawCalls);
+    times.Count("triangles", stats_.triangles);
+    times.Count("culled", stats_.culled);
+    times.Count("stateChanges", stats_.stateChanges);
+    times.Count("uniformUploads", stats_.uniformUploads);
+    times.Count("uploadBytes", stats_.uploadBytes);
+    times.Count("drawCpuUs", cpu1 - cpu0);
+    times.Count("presentCpuUs", FrameTimes::ThreadCpuUs() - cpu1);
+  }
 }
 
 void RegisterRenderComponents() {

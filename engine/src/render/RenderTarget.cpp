@@ -2,6 +2,7 @@
 
 #include "engine/render/GraphicsDevice.hpp"
 #include "render/Gl.hpp"
+#include "render/GlState.hpp"
 
 namespace engine {
 
@@ -14,6 +15,8 @@ void RenderTarget::Release() const {
   if (fbo_ && generation_ == GlContextGeneration()) {
     glDeleteFramebuffers(1, &fbo_);
     glDeleteTextures(1, &color_);
+    gl::State::Get().Deleted(gl::State::Object::Framebuffer, fbo_);
+    gl::State::Get().Deleted(gl::State::Object::Texture, color_);
     if (depthRb_) glDeleteRenderbuffers(1, &depthRb_);
   }
   fbo_ = color_ = depthRb_ = 0;
@@ -30,15 +33,16 @@ unsigned RenderTarget::Framebuffer() const {
   if (fbo_ && generation_ != GlContextGeneration()) fbo_ = color_ = depthRb_ = 0;
   if (fbo_) return fbo_;
   generation_ = GlContextGeneration();
+  gl::State& state = gl::State::Get();
   glGenTextures(1, &color_);
-  glBindTexture(GL_TEXTURE_2D, color_);
+  state.BindTexture(state.ActiveUnit(), color_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   glGenFramebuffers(1, &fbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  state.BindFramebuffer(fbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
   if (depth_) {
     glGenRenderbuffers(1, &depthRb_);

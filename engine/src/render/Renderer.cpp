@@ -10,6 +10,7 @@
 #include "engine/render/Shader.hpp"
 #include "render/Bloom.hpp"
 #include "render/Gl.hpp"
+#include "render/GlState.hpp"
 #include "render/ShaderSources.hpp"
 
 namespace engine {
@@ -62,7 +63,7 @@ ShaderProgram* Renderer::Program(const std::string& name) {
 }
 
 void Renderer::BindTarget() {
-  glBindFramebuffer(GL_FRAMEBUFFER, bloomActive_ ? bloom_->scene->Framebuffer() : targetFbo_);
+  gl::State::Get().BindFramebuffer(bloomActive_ ? bloom_->scene->Framebuffer() : targetFbo_);
 }
 
 void Renderer::BeginFrame(RenderTarget* target, const FitRect* picture) {
@@ -80,28 +81,33 @@ void Renderer::BeginFrame(RenderTarget* target, const FitRect* picture) {
   billboardUsed_ = 0;
   uiVerts_.clear();
   if (!gl_) return;
+  const gl::Counts& counts = gl::Counted();
+  stateChangesBefore_ = counts.stateChanges;
+  uniformUploadsBefore_ = counts.uniformUploads;
+  uploadBytesBefore_ = counts.uploadBytes;
   targetFbo_ = target ? target->Framebuffer() : device_.DefaultFramebuffer();
   bloomActive_ = bloomEnabled_;
   if (bloomActive_) {
     if (!bloom_) bloom_ = std::make_unique<BloomChain>();
     bloomActive_ = bloom_->Ensure(targetW_, targetH_);
   }
-  glDisable(GL_SCISSOR_TEST);
+  gl::State& state = gl::State::Get();
+  state.Enable(GL_SCISSOR_TEST, false);
   if (targetW_ < fullW_ || targetH_ < fullH_) {
     // The bars around the picture: black, and never drawn over.
-    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-    glViewport(0, 0, fullW_, fullH_);
-    glDepthMask(GL_TRUE);
+    state.BindFramebuffer(targetFbo_);
+    state.Viewport(0, 0, fullW_, fullH_);
+    state.DepthMask(true);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
   BindTarget();
-  glViewport(OffsetX(), OffsetY(), targetW_, targetH_);
-  glDepthMask(GL_TRUE);
+  state.Viewport(OffsetX(), OffsetY(), targetW_, targetH_);
+  state.DepthMask(true);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   // Left-handed frame with cross(b - a, c - a) along the outward normal: fronts are clockwise.
-  glFrontFace(GL_CW);
+  state.FrontFace(GL_CW);
 }
 
 void Renderer::BeginCamera(const CameraView& camera) {
@@ -120,18 +126,19 @@ void Renderer::BeginCamera(const CameraView& camera) {
   const int y = OffsetY() + static_cast<int>(std::lround(v.y * targetH_));
   const int w = static_cast<int>(std::lround(v.z * targetW_));
   const int h = static_cast<int>(std::lround(v.w * targetH_));
-  glViewport(x, y, w, h);
+  gl::State& state = gl::State::Get();
+  state.Viewport(x, y, w, h);
   if (camera.clear != ClearNone) {
     // Clear only this camera's rectangle.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
-    glDepthMask(GL_TRUE);
+    state.Enable(GL_SCISSOR_TEST, true);
+    state.Scissor(x, y, w, h);
+    state.DepthMask(true);
     glClearColor(camera.clearColor.r, camera.clearColor.g, camera.clearColor.b, camera.clearColor.a);
     GLbitfield bits = 0;
     if (camera.clear & ClearColor) bits |= GL_COLOR_BUFFER_BIT;
     if (camera.clear & ClearDepth) bits |= GL_DEPTH_BUFFER_BIT;
     glClear(bits);
-    glDisable(GL_SCISSOR_TEST);
+    state.Enable(GL_SCISSOR_TEST, false);
   }
 }
 
@@ -208,32 +215,32 @@ void Renderer::ApplyMaterial(ShaderProgram& p, const Material& m) {
   p.SetFloat("_Emission", m.GetFloat("_Emission", 1.0f));
   p.SetFloat("_Shading", m.GetFloat("_Shading", shadingDefault));
   p.SetVec4("_MainTex_ST", m.GetVector("_MainTex_ST", glm::vec4(1, 1, 0, 0)));
+  gl::State& state = gl::State::Get();
   auto bind = [&](const char* name, int unit) {
-    // Select the unit first: a first use uploads, and uploading binds to the active unit.
-    glActiveTexture(GL_TEXTURE0 + unit);
+    // Select the unit first: a first use uploads, and uploading binds to the selected unit.
+    state.ActiveTexture(unit);
     auto tex = m.GetTexture(name);
     unsigned h = tex ? tex->Handle() : 0;
     if (!h) h = RenderAssets::WhiteTexture()->Handle();
-    glBindTexture(GL_TEXTURE_2D, h);
+    state.BindTexture(unit, h);
     p.SetInt(name, unit);
   };
   bind("_MainTex", 0);
   if (mix) bind("_SubTex", 1);
   // Blend, cull and depth state.
   switch (m.blend) {
-    case BlendMode::Opaque: glDisable(GL_BLEND); break;
+    case BlendMode::Opaque: state.Enable(GL_BLEND, false); break;
     case BlendMode::Alpha:
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      state.Enable(GL_BLEND, true);
+      state.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       break;
     case BlendMode::Additive:
-      glEnable(GL_BLEND);
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      state.Enable(GL_BLEND, true);
+      state.BlendFunc(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
       break;
   }
-  if (m.cull == CullMode::Back) glEnable(GL_CULL_FACE);
-  else glDisable(GL_CULL_FACE);
-  glDepthMask(m.depthWrite ? GL_TRUE : GL_FALSE);
+  state.Enable(GL_CULL_FACE, m.cull == CullMode::Back);
+  state.DepthMask(m.depthWrite);
   const FogSettings& f = camera_.fog;
   p.SetVec4("u_Fog", {f.start, f.end, f.enabled ? 1.0f : 0.0f,
                       m.blend == BlendMode::Additive ? 1.0f : 0.0f});
@@ -257,8 +264,9 @@ void Renderer::Flush(std::vector<DrawItem>& items) {
     }
     return;
   }
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  gl::State& state = gl::State::Get();
+  state.Enable(GL_DEPTH_TEST, true);
+  state.DepthFunc(GL_LEQUAL);
   const ShaderProgram* current = nullptr;
   const Material* currentMat = nullptr;
   for (const auto& it : items) {
@@ -290,8 +298,8 @@ void Renderer::Flush(std::vector<DrawItem>& items) {
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int>(it.mesh->TriangleCount());
   }
-  glBindVertexArray(0);
-  glDepthMask(GL_TRUE);
+  state.BindVertexArray(0);
+  state.DepthMask(true);
 }
 
 void Renderer::EndFrame() {
@@ -300,7 +308,11 @@ void Renderer::EndFrame() {
   if (gl_) {
     if (uiStarted_) FlushUI();
     if (bloomActive_) ResolveBloom();
-    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+    gl::State::Get().BindFramebuffer(targetFbo_);
+    const gl::Counts& counts = gl::Counted();
+    stats_.stateChanges = static_cast<int>(counts.stateChanges - stateChangesBefore_);
+    stats_.uniformUploads = static_cast<int>(counts.uniformUploads - uniformUploadsBefore_);
+    stats_.uploadBytes = counts.uploadBytes - uploadBytesBefore_;
   } else {
     FlushUI();
   }
@@ -313,7 +325,7 @@ void Renderer::Finish() {
 
 bool Renderer::ReadPixels(Image& out) {
   if (!gl_ || fullW_ <= 0 || fullH_ <= 0) return false;
-  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
+  gl::State::Get().BindFramebuffer(targetFbo_);
   out = Image(fullW_, fullH_);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, fullW_, fullH_, GL_RGBA, GL_UNSIGNED_BYTE, out.pixels.data());

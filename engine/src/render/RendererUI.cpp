@@ -5,6 +5,7 @@
 #include "engine/render/Shader.hpp"
 #include "render/Bloom.hpp"
 #include "render/Gl.hpp"
+#include "render/GlState.hpp"
 #include "render/ShaderSources.hpp"
 
 namespace engine {
@@ -62,34 +63,35 @@ void Renderer::FlushUI() {
     d.indices.push_back(i);
   }
   uiVerts_.clear();
-  glBindFramebuffer(GL_FRAMEBUFFER, targetFbo_);
-  glViewport(picX_, picY_, targetW_, targetH_);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  gl::State& state = gl::State::Get();
+  state.BindFramebuffer(targetFbo_);
+  state.Viewport(picX_, picY_, targetW_, targetH_);
+  state.Enable(GL_DEPTH_TEST, false);
+  state.Enable(GL_CULL_FACE, false);
+  state.DepthMask(false);
+  state.Enable(GL_BLEND, true);
+  state.BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   if (uiClipOn_) {
-    glEnable(GL_SCISSOR_TEST);
+    state.Enable(GL_SCISSOR_TEST, true);
     // Clip rectangles come top-left based; GL's scissor is bottom-left based.
-    glScissor(picX_ + uiClip_.x, picY_ + targetH_ - (uiClip_.y + uiClip_.w), std::max(0, uiClip_.z),
-              std::max(0, uiClip_.w));
+    state.Scissor(picX_ + uiClip_.x, picY_ + targetH_ - (uiClip_.y + uiClip_.w), std::max(0, uiClip_.z),
+                  std::max(0, uiClip_.w));
   } else {
-    glDisable(GL_SCISSOR_TEST);
+    state.Enable(GL_SCISSOR_TEST, false);
   }
   p->Use();
   p->SetVec2("u_Screen", {static_cast<float>(targetW_), static_cast<float>(targetH_)});
   p->SetInt("u_AlphaOnly", uiMode_ == UITextureMode::AlphaOnly ? 1 : 0);
   p->SetInt("u_Texture", 0);
-  glActiveTexture(GL_TEXTURE0);
+  state.ActiveTexture(0);  // before a first use uploads, which binds to the selected unit
   unsigned h = uiTexture_ ? uiTexture_->Handle() : 0;
   if (!h) h = RenderAssets::WhiteTexture()->Handle();
-  glBindTexture(GL_TEXTURE_2D, h);
+  state.BindTexture(0, h);
   if (uiMesh_->Bind())
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(uiMesh_->IndexCount()), GL_UNSIGNED_INT, nullptr);
-  glBindVertexArray(0);
-  glDisable(GL_SCISSOR_TEST);
-  glDepthMask(GL_TRUE);
+  state.BindVertexArray(0);
+  state.Enable(GL_SCISSOR_TEST, false);
+  state.DepthMask(true);
 }
 
 }  // namespace engine

@@ -1,11 +1,13 @@
 #include "engine/render/Shader.hpp"
 
+#include <cstring>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/render/GraphicsDevice.hpp"
 #include "render/Gl.hpp"
+#include "render/GlState.hpp"
 
 namespace engine {
 
@@ -31,7 +33,10 @@ GLuint Compile(GLenum type, const std::string& src, std::string* log) {
 }  // namespace
 
 ShaderProgram::~ShaderProgram() {
-  if (program_ && generation_ == GlContextGeneration()) glDeleteProgram(program_);
+  if (program_ && generation_ == GlContextGeneration()) {
+    glDeleteProgram(program_);
+    gl::State::Get().Deleted(gl::State::Object::Program, program_);
+  }
 }
 
 bool ShaderProgram::Build(const std::string& vs, const std::string& fs, std::string* log) {
@@ -65,10 +70,11 @@ bool ShaderProgram::Build(const std::string& vs, const std::string& fs, std::str
   program_ = p;
   generation_ = GlContextGeneration();
   locations_.clear();
+  sent_.clear();
   return true;
 }
 
-void ShaderProgram::Use() const { glUseProgram(program_); }
+void ShaderProgram::Use() const { gl::State::Get().UseProgram(program_); }
 
 int ShaderProgram::Location(const std::string& name) const {
   auto it = locations_.find(name);
@@ -78,26 +84,37 @@ int ShaderProgram::Location(const std::string& name) const {
   return loc;
 }
 
+bool ShaderProgram::Changed(int location, const void* value, size_t bytes) const {
+  if (location < 0) return false;
+  if (static_cast<size_t>(location) >= sent_.size()) sent_.resize(location + 1);
+  Sent& s = sent_[location];
+  if (s.known && std::memcmp(s.bytes, value, bytes) == 0) return false;
+  s.known = true;
+  std::memcpy(s.bytes, value, bytes);
+  ++gl::Counted().uniformUploads;
+  return true;
+}
+
 void ShaderProgram::SetInt(const std::string& n, int v) const {
-  if (int l = Location(n); l >= 0) glUniform1i(l, v);
+  if (int l = Location(n); Changed(l, &v, sizeof v)) glUniform1i(l, v);
 }
 void ShaderProgram::SetFloat(const std::string& n, float v) const {
-  if (int l = Location(n); l >= 0) glUniform1f(l, v);
+  if (int l = Location(n); Changed(l, &v, sizeof v)) glUniform1f(l, v);
 }
 void ShaderProgram::SetVec2(const std::string& n, const glm::vec2& v) const {
-  if (int l = Location(n); l >= 0) glUniform2fv(l, 1, glm::value_ptr(v));
+  if (int l = Location(n); Changed(l, &v, sizeof v)) glUniform2fv(l, 1, glm::value_ptr(v));
 }
 void ShaderProgram::SetVec3(const std::string& n, const glm::vec3& v) const {
-  if (int l = Location(n); l >= 0) glUniform3fv(l, 1, glm::value_ptr(v));
+  if (int l = Location(n); Changed(l, &v, sizeof v)) glUniform3fv(l, 1, glm::value_ptr(v));
 }
 void ShaderProgram::SetVec4(const std::string& n, const glm::vec4& v) const {
-  if (int l = Location(n); l >= 0) glUniform4fv(l, 1, glm::value_ptr(v));
+  if (int l = Location(n); Changed(l, &v, sizeof v)) glUniform4fv(l, 1, glm::value_ptr(v));
 }
 void ShaderProgram::SetMat3(const std::string& n, const glm::mat3& m) const {
-  if (int l = Location(n); l >= 0) glUniformMatrix3fv(l, 1, GL_FALSE, glm::value_ptr(m));
+  if (int l = Location(n); Changed(l, &m, sizeof m)) glUniformMatrix3fv(l, 1, GL_FALSE, glm::value_ptr(m));
 }
 void ShaderProgram::SetMat4(const std::string& n, const glm::mat4& m) const {
-  if (int l = Location(n); l >= 0) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
+  if (int l = Location(n); Changed(l, &m, sizeof m)) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/render/GraphicsDevice.hpp"
 #include "render/Gl.hpp"
+#include "render/GlState.hpp"
 
 namespace engine {
 
@@ -38,7 +39,10 @@ std::shared_ptr<Texture> Texture::FromSource(int width, int height, Source sourc
 }
 
 Texture::~Texture() {
-  if (handle_ && generation_ == GlContextGeneration()) glDeleteTextures(1, &handle_);
+  if (handle_ && generation_ == GlContextGeneration()) {
+    glDeleteTextures(1, &handle_);
+    gl::State::Get().Deleted(gl::State::Object::Texture, handle_);
+  }
 }
 
 void Texture::Update(const Image& image) {
@@ -86,7 +90,8 @@ unsigned Texture::Handle() const {
   }
   if (!handle_) glGenTextures(1, &handle_);
   generation_ = GlContextGeneration();
-  glBindTexture(GL_TEXTURE_2D, handle_);
+  gl::State::Get().BindTexture(gl::State::Get().ActiveUnit(), handle_);
+  gl::Counted().uploadBytes += static_cast<int64_t>(pixels_.size());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   if (format_ == TextureFormat::R8)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());

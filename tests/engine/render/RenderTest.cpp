@@ -650,3 +650,34 @@ TEST_F(RenderTest, APictureInsideTheTargetKeepsEveryDrawInsideAndTheBarsBlack) {
     EXPECT_TRUE(IsMostly(img.At(76, 175), 1));
   }
 }
+
+// The renderer skips binds and uniform values the driver already holds; these frames would show
+// the stale texture or colour if it skipped one it should have sent.
+TEST_F(RenderTest, RepeatedStateIsNotSentButChangesAlwaysShow) {
+  Mesh box(BuildBox({}));
+  CameraView cam = Camera();
+  const glm::vec3 left(-1.5f, 0.5f, 2), right(1.5f, 0.5f, 2);
+  auto red = Unlit({1, 0, 0, 1}), blue = Unlit({0, 0, 1, 1});
+  auto frame = [&](const Material& l, const Material& r, Image& out) {
+    renderer->BeginFrame();
+    renderer->BeginCamera(cam);
+    renderer->Draw(box, l, At(left));
+    renderer->Draw(box, r, At(right));
+    renderer->EndCamera();
+    renderer->EndFrame();
+    ASSERT_TRUE(renderer->ReadPixels(out));
+  };
+  Image img;
+  frame(*red, *blue, img);
+  const int firstChanges = renderer->Stats().stateChanges;
+  EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, left)), 0));
+  EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, right)), 2));
+  // The same frame again: the program, textures and switches are still set from the last one.
+  frame(*red, *blue, img);
+  EXPECT_LT(renderer->Stats().stateChanges, firstChanges);
+  // Swapped sides and a colour changed in place: same program, different uniform values.
+  blue->SetColor({0, 1, 0, 1});
+  frame(*blue, *red, img);
+  EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, left)), 1));
+  EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, right)), 0));
+}

@@ -26,6 +26,9 @@ class FrameTimes {
   // lets a step that holds a timed inner step name both when the inner one took most of it.
   void Blame(const char* what, const char* detail, int64_t us, uint64_t mark = ~0ull);
   uint64_t Mark() const { return blames_; }
+  // Adds `value` to this frame's count named `what` (a string literal: kept by pointer); the
+  // profile gives each count's mean per measured frame under "perFrame". Only when Detailed().
+  void Count(const char* what, int64_t value);
   bool Detailed() const { return detailed_; }
 
   // Start-up ends at the end of the first frame; the game may end it later (or earlier) itself.
@@ -37,6 +40,7 @@ class FrameTimes {
   uint64_t FramesMeasured() const { return measured_; }
   int64_t PercentileUs(double p) const;  // -1 when no frame was measured
   int64_t MaxUs() const { return measured_ ? maxUs_ : -1; }
+  double MeanUs() const { return measured_ ? static_cast<double>(totalUs_) / static_cast<double>(measured_) : -1; }
 
   struct Worst {
     uint64_t frame = 0;
@@ -64,6 +68,13 @@ class FrameTimes {
   int64_t startupMonoNs_ = 0;
   uint64_t measured_ = 0;
   int64_t maxUs_ = 0;
+  int64_t totalUs_ = 0;
+  struct Counter {
+    const char* name;
+    int64_t frame = 0;  // this frame's, folded into `total` when the frame is measured
+    int64_t total = 0;
+  };
+  std::vector<Counter> counters_;
   std::vector<uint32_t> histogram_;
   std::vector<Worst> worst_;
   std::string cause_;

@@ -16,6 +16,7 @@
 // by shader and material (then front to back) to keep state changes and draw calls low;
 // transparent ones back to front. With a null device nothing is drawn but the counts are the
 // same as with GL, so headless runs can report them.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,6 +95,12 @@ struct FrameStats {
   int uiBatches = 0;
   int postPasses = 0;     // bloom draws
   int culled = 0;         // draws skipped as outside the camera's view
+  // What the frame asked of the driver: binds, enables and blend/depth/viewport/scissor changes
+  // sent (the same state asked for again is not sent), uniform values set, and bytes of vertex,
+  // index and texture data uploaded. Zero with no GL.
+  int stateChanges = 0;
+  int uniformUploads = 0;
+  int64_t uploadBytes = 0;
 };
 
 class Renderer {
@@ -193,6 +200,7 @@ class Renderer {
   std::unique_ptr<BloomChain> bloom_;
   unsigned emptyVao_ = 0, emptyVaoGeneration_ = 0;
   FrameStats stats_;
+  int64_t stateChangesBefore_ = 0, uniformUploadsBefore_ = 0, uploadBytesBefore_ = 0;
 };
 
 }  // namespace engine

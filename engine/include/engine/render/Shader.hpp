@@ -1,8 +1,10 @@
 #pragma once
-// A linked GL program with uniforms set by name (locations cached). Attribute slots are fixed:
+// A linked GL program with uniforms set by name (locations cached; a value equal to the one the
+// program already holds is not sent again). Attribute slots are fixed:
 // 0 position, 1 normal, 2 uv, 3 colour.
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -32,9 +34,19 @@ class ShaderProgram {
   void SetMat4(const std::string& name, const glm::mat4& m) const;
 
  private:
+  // Sends `count` floats (or an int's bits) to `location` unless that exact value is there.
+  bool Changed(int location, const void* value, size_t bytes) const;
+
   unsigned program_ = 0;
   unsigned generation_ = 0;
   mutable std::unordered_map<std::string, int> locations_;
+  // The last value sent to each location: a program keeps its uniforms, so setting the same
+  // value again (every material switch does) is not sent.
+  struct Sent {
+    bool known = false;
+    unsigned char bytes[64];
+  };
+  mutable std::vector<Sent> sent_;
 };
 
 }  // namespace engine
