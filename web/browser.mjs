@@ -181,6 +181,12 @@ export class Browser {
     try { await Promise.race([this.send('Browser.close', {}, null), new Promise((r) => setTimeout(r, 3000))]); } catch { /* gone */ }
     if (this.child.exitCode === null) this.child.kill('SIGKILL');
     await Promise.race([this.exited, new Promise((r) => setTimeout(r, 3000))]);
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    // Chromium's helper processes can still be writing the profile for a moment after the
+    // browser is gone: retry, and leave a stray temporary folder rather than fail the test.
+    try {
+      fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 300 });
+    } catch (e) {
+      console.error(`note: the browser profile ${this.profile} was not removed: ${e.message}`);
+    }
   }
 }
