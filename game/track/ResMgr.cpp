@@ -1,5 +1,8 @@
 #include "track/ResMgr.hpp"
 
+#include "track/EffectTags.hpp"
+#include "track/TrackNameTags.hpp"
+
 ResMgr* ResMgr::Instance() {
   if (ResMgr* r = SingleInstance::Instance()) return r;
   engine::GameObject* go = engine::GameObject::Create("ResMgr");
@@ -28,4 +31,17 @@ engine::GameObject* ResMgr::SpawnModel(const std::shared_ptr<const engine::Prefa
 engine::GameObject* ResMgr::SpawnModel(engine::GameObject* go) {
   if (!go) return nullptr;
   return engine::Instantiate(go);
+}
+
+void ResMgr::WarmPlayModels() {
+  using T = TrackNameTags;
+  for (const char* piece : {T::startTrack, T::minTrack_01, T::track_03, T::track_04, T::track_05, T::levelUpTrack,
+                            T::checkPointEndTrack, T::levelJudgeTrack, T::curve90Left_01, T::curve90Right_01,
+                            T::curve180Left_01, T::curve180Right_01, T::curve270LeftH_01, T::curve270RightH_01,
+                            T::curve270LeftD_01, T::curve270RightD_01})
+    if (auto p = engine::Resources::Load<engine::Prefab>(std::string("Prefab/Track3/") + piece)) p->Warm();
+  using E = EffectTags;
+  for (const char* effect : {E::countDownText, E::combo, E::NewBestScoreImage, E::heart, E::nengliangkuai, E::diamond,
+                             E::heartEffect, E::levelUp, E::comboExplode})
+    if (auto p = engine::Resources::Load<engine::Prefab>(std::string("Prefab/") + effect)) p->Warm();
 }

@@ -91,6 +91,9 @@ void TrackSpawn::Load(const nlohmann::json& entry, engine::PrefabContext& contex
 
 void TrackSpawn::Awake() {
   PublishInstance();
+  ResMgr::WarmPlayModels();
+  for (const auto& p : TrackNumArray)
+    if (p) p->Warm();
   _transform = transform();
   if (Transform* start = _transform->Find(TrackNameTags::startTrack)) startTransform = start->gameObject();
   else Debug::LogWarning("TrackSpawn: no start piece at \"StartTrack/Model_Track_Start\" below " + name());

@@ -11,6 +11,7 @@
 #include "engine/core/Debug.hpp"
 #include "engine/core/FrameTimes.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Prefab.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
@@ -86,7 +87,7 @@ void Engine::RemoveSystem(EngineSystem* system) {
   systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
 }
 
-size_t Engine::LiveObjects() const { return GameObject::LiveCount(); }
+size_t Engine::LiveObjects() const { return GameObject::LiveCount() - TemplateObjectCount(); }
 
 void Engine::RunFixedSteps() {
   const double step = Time::fixedDeltaTime;

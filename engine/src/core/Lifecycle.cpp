@@ -191,8 +191,12 @@ GameObject* Lifecycle::CloneTree(GameObject* src, Transform* parent, Scene* scen
   copy->layer = src->layer;
   copy->activeSelf_ = src->activeSelf();
   copy->activeInHierarchy_ = copy->activeSelf_ && (!parent || parent->gameObject()->activeInHierarchy());
-  copy->transform()->SetLocalPositionAndRotation(src->transform()->localPosition(), src->transform()->localRotation());
-  copy->transform()->SetLocalScale(src->transform()->localScale());
+  // The pose exactly as stored: normalising the rotation again could move it by a rounding step.
+  Transform* t = copy->transform();
+  t->localPosition_ = src->transform()->localPosition_;
+  t->localRotation_ = src->transform()->localRotation_;
+  t->localScale_ = src->transform()->localScale_;
+  t->MarkDirty();
   for (const auto& c : src->components_) {
     if (c->destroyed_) continue;
     auto clone = c->Clone();

@@ -20,6 +20,7 @@ void PrefabContext::Error(const std::string& message) const {
 }
 
 GameObject* PrefabContext::FindObject(const std::string& path) {
+  ++lookups_;
   Transform* t = nullptr;
   if (!scene_) {
     if (!root_) return nullptr;
@@ -177,6 +178,7 @@ struct Build {
   std::vector<PendingLoad> loads;
   int depth = 0;  // prefabs placed inside prefabs
   int level = 0;  // objects inside objects, across nested prefabs
+  int lookups = 0;  // object references read by fields, nested prefabs' included
 };
 
 // Far beyond any real layout; it keeps a hostile file from building a hierarchy that every
@@ -237,6 +239,7 @@ GameObject* CreateNested(const json& e, Transform* parent, Build& b, const std::
       innerCtx.Error(std::string("bad field value: ") + ex.what());
     }
   }
+  b.lookups += inner.lookups + innerCtx.lookups();
   ctx.SetElement(o, path);
   ApplyHeader(e, o, ctx);
   return o;
@@ -315,6 +318,18 @@ void LoadAll(Build& b, GameObject* root, Scene* sceneMode) {
       ctx.Error(std::string("bad field value: ") + ex.what());
     }
   }
+  b.lookups += ctx.lookups();
+}
+
+size_t g_templateObjects = 0;
+
+// Every component of the tree can be copied (a type without a copy would be left out).
+bool Copyable(GameObject* o) {
+  for (const auto& c : o->components())
+    if (!c->Clone()) return false;
+  for (int i = 0; i < o->transform()->childCount(); ++i)
+    if (!Copyable(o->transform()->GetChild(i)->gameObject())) return false;
+  return true;
 }
 
 }  // namespace
@@ -327,6 +342,59 @@ GameObject* BuildObject(const json& entry, Transform* parent, Scene& scene, cons
   --Lifecycle::suspendDepth;
   if (root && Lifecycle::suspendDepth == 0) Lifecycle::ActivateTree(root);
   return root;
+}
+
+GameObject* BuildDormantObject(const json& entry, Scene& scene, const std::string& file, int& lookups) {
+  Build b{scene, file, {}, 0};
+  ++Lifecycle::suspendDepth;
+  GameObject* root = CreateTree(entry, nullptr, b, "");
+  if (root) LoadAll(b, root, nullptr);
+  --Lifecycle::suspendDepth;
+  lookups = b.lookups;
+  return root;
+}
+
+size_t TemplateObjectCount() { return g_templateObjects; }
+
+// --- Templates -------------------------------------------------------------------------------
+
+struct Prefab::Template {
+  explicit Template(const Prefab& prefab) {
+    int lookups = 0;
+    root = BuildDormantObject(prefab.root(), scene, Resources::FilePath(prefab.path(), ".prefab.json"), lookups);
+    // Copies of fields that point into the tree would point into the template, so such a
+    // prefab keeps being built from its JSON.
+    copyable = root && lookups == 0 && Copyable(root);
+    objects = scene.ObjectCount();
+    g_templateObjects += objects;
+  }
+  ~Template() { g_templateObjects -= objects; }
+  Scene scene{"Prefab template"};  // never run: its objects get no callbacks
+  GameObject* root = nullptr;
+  bool copyable = false;
+  size_t objects = 0;
+};
+
+Prefab::Prefab(std::string path, json root) : path_(std::move(path)), root_(std::move(root)) {}
+
+Prefab::~Prefab() = default;
+
+void Prefab::Warm() const {
+  if (!template_) template_ = std::make_unique<Template>(*this);
+}
+
+bool Prefab::Templated() const { return template_ && template_->copyable; }
+
+GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
+  Scene& scene = parent ? *parent->gameObject()->scene() : Engine::Get().ActiveScene();
+  prefab.Warm();
+  if (!prefab.template_->copyable)
+    return BuildObject(prefab.root(), parent, scene, Resources::FilePath(prefab.path(), ".prefab.json"));
+  ++Lifecycle::suspendDepth;
+  GameObject* copy = Lifecycle::CloneTree(prefab.template_->root, parent, &scene);
+  --Lifecycle::suspendDepth;
+  if (Lifecycle::suspendDepth == 0) Lifecycle::ActivateTree(copy);
+  return copy;
 }
 
 bool BuildSceneFromJson(const json& sceneJson, Scene& scene, const std::string& file) {

@@ -19,8 +19,9 @@ struct ResourceState {
 };
 
 ResourceState& S() {
-  static ResourceState s;
-  return s;
+  // Never destroyed: templates hold components whose systems are never torn down either.
+  static ResourceState* s = new ResourceState;
+  return *s;
 }
 
 }  // namespace
@@ -64,11 +65,6 @@ std::shared_ptr<const TextAsset> Resources::Load<TextAsset>(const std::string& p
       return std::make_shared<const TextAsset>(path, std::move(text));
   }
   return nullptr;
-}
-
-GameObject* Instantiate(const Prefab& prefab, Transform* parent) {
-  Scene& scene = parent ? *parent->gameObject()->scene() : Engine::Get().ActiveScene();
-  return BuildObject(prefab.root(), parent, scene, Resources::FilePath(prefab.path(), ".prefab.json"));
 }
 
 GameObject* Instantiate(const std::shared_ptr<const Prefab>& prefab, Transform* parent) {

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/BoundedJson.hpp"
+#include "engine/core/Resources.hpp"
 #include "engine/render/RenderLog.hpp"
 
 namespace engine {
@@ -163,6 +164,9 @@ std::shared_ptr<Material> RenderAssets::LoadMaterial(const std::string& nameIn) 
 }
 
 void RenderAssets::Clear() {
+  // Prefab templates hold these materials and textures: instances made after this must get the
+  // ones loaded afresh.
+  Resources::ClearCache();
   Cache& c = TheCache();
   c.materials.clear();
   c.textures.clear();

@@ -51,6 +51,9 @@ class PrefabContext {
   // An object reference: a child path string.
   bool ReadObject(const nlohmann::json& entry, const char* key, GameObject*& out);
 
+  // Object lookups made through this context (FindObject, ReadObject).
+  int lookups() const { return lookups_; }
+
   // Set by the builder for each element.
   void SetElement(GameObject* self, std::string element) {
     self_ = self;
@@ -63,6 +66,7 @@ class PrefabContext {
   Scene* scene_;
   GameObject* self_ = nullptr;
   std::string element_;
+  int lookups_ = 0;
 };
 
 // The factory of component types by the name prefabs use. Each folder registers its own types
@@ -99,6 +103,12 @@ class ComponentRegistry {
 // Builds one object tree from an entry under `parent` in `scene`. `file` names the source in
 // log lines. Components are awoken once the whole tree exists.
 GameObject* BuildObject(const nlohmann::json& entry, Transform* parent, Scene& scene, const std::string& file);
+// Builds an object tree with its fields read but no callback run (no Awake, OnEnable or Start),
+// for a template that instances copy. `lookups` counts the object references its fields read.
+GameObject* BuildDormantObject(const nlohmann::json& entry, Scene& scene, const std::string& file, int& lookups);
+// Objects held by prefab templates: they exist but are in no scene that runs, so they are not
+// counted among the live objects.
+size_t TemplateObjectCount();
 // Fills a scene from a scene file's JSON ({"objects": [...]}). Returns false when malformed.
 bool BuildSceneFromJson(const nlohmann::json& sceneJson, Scene& scene, const std::string& file);
 // Loads <root>/Scenes/<name>.scene.json into the scene.

@@ -12,15 +12,30 @@ namespace engine {
 class GameObject;
 class Transform;
 
+// A prefab's JSON and, once it is first instantiated (or warmed), its template: the object tree
+// built from the JSON once, outside every scene that runs, which later instances copy instead of
+// reading the JSON again. A prefab whose components refer to objects of its own tree (paths)
+// cannot be copied that way and is built from the JSON every time.
 class Prefab {
  public:
-  Prefab(std::string path, nlohmann::json root) : path_(std::move(path)), root_(std::move(root)) {}
+  Prefab(std::string path, nlohmann::json root);
+  ~Prefab();
+  Prefab(const Prefab&) = delete;
+  Prefab& operator=(const Prefab&) = delete;
   const std::string& path() const { return path_; }
   const nlohmann::json& root() const { return root_; }
 
+  // Builds the template now, so the first instance costs no more than the next.
+  void Warm() const;
+  // Whether instances are copies of the template (false until warmed or first instantiated).
+  bool Templated() const;
+
  private:
+  friend GameObject* Instantiate(const Prefab& prefab, Transform* parent);
+  struct Template;
   std::string path_;
   nlohmann::json root_;
+  mutable std::unique_ptr<Template> template_;
 };
 
 class TextAsset {
