@@ -135,8 +135,20 @@ struct ClosestOutsideCallback : btCollisionWorld::ClosestRayResultCallback {
 
 }  // namespace
 
+// Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms (4.4 MB, most of
+// the physics memory); a track has a few dozen touching pairs at a time, and the pools fall back
+// to the heap when full.
+namespace {
+btDefaultCollisionConstructionInfo PoolSizes() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+}  // namespace
+
 struct CollisionWorld::Impl {
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{PoolSizes()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btCollisionWorld world{&dispatcher, &broadphase, &config};
