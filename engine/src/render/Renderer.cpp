@@ -27,6 +27,11 @@ CameraView CameraView::LookAt(const glm::vec3& eye, const glm::vec3& target, flo
 Renderer::Renderer(GraphicsDevice& device)
     : device_(device), gl_(device.HasGL()), gles_(device.IsGLES()) {
   uiMesh_ = std::make_unique<Mesh>(MeshData(), true);
+  // Every program is compiled and linked now, before the first frame, not on its first draw.
+  if (gl_)
+    for (const char* name : {shaders::kLit, shaders::kUnlit, shaders::kTextureMix, shaders::kParticle, shaders::kUI,
+                             "#bright", "#blur", "#composite"})
+      Program(name);
 }
 
 Renderer::~Renderer() = default;

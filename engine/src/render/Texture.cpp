@@ -38,6 +38,25 @@ std::shared_ptr<Texture> Texture::FromSource(int width, int height, Source sourc
   return t;
 }
 
+std::shared_ptr<Texture> Texture::FromSourceR8(int width, int height, SourceR8 source, TextureSampling sampling,
+                                               std::string name) {
+  std::shared_ptr<Texture> t(new Texture());
+  t->sampling_ = sampling;
+  t->name_ = std::move(name);
+  t->format_ = TextureFormat::R8;
+  t->width_ = width;
+  t->height_ = height;
+  t->sourceR8_ = std::move(source);
+  return t;
+}
+
+void Texture::Resupply(int width, int height) {
+  width_ = width;
+  height_ = height;
+  std::vector<uint8_t>().swap(pixels_);
+  dirty_ = true;
+}
+
 Texture::~Texture() {
   if (handle_ && generation_ == GlContextGeneration()) {
     glDeleteTextures(1, &handle_);
@@ -47,6 +66,7 @@ Texture::~Texture() {
 
 void Texture::Update(const Image& image) {
   source_ = nullptr;  // these pixels are the texture now
+  sourceR8_ = nullptr;
   Store(image);
   dirty_ = true;
 }
@@ -64,6 +84,12 @@ void Texture::Store(const Image& image) {
 
 void Texture::UpdateR8(int width, int height, const uint8_t* data) {
   source_ = nullptr;
+  sourceR8_ = nullptr;
+  StoreR8(width, height, data);
+  dirty_ = true;
+}
+
+void Texture::StoreR8(int width, int height, const uint8_t* data) {
   format_ = TextureFormat::R8;
   width_ = width;
   height_ = height;
@@ -73,7 +99,6 @@ void Texture::UpdateR8(int width, int height, const uint8_t* data) {
   for (int y = 0; y < height; ++y)
     std::memcpy(&pixels_[static_cast<size_t>(y) * width],
                 &data[static_cast<size_t>(height - 1 - y) * width], width);
-  dirty_ = true;
 }
 
 unsigned Texture::Handle() const {
@@ -87,6 +112,11 @@ unsigned Texture::Handle() const {
     Image image;
     if (!source_(image) || image.width != width_ || image.height != height_) return 0;
     const_cast<Texture*>(this)->Store(image);
+  }
+  if (sourceR8_ && pixels_.empty()) {
+    std::vector<uint8_t> rows;
+    if (!sourceR8_(width_, height_, rows) || rows.size() != static_cast<size_t>(width_) * height_) return 0;
+    const_cast<Texture*>(this)->StoreR8(width_, height_, rows.data());
   }
   if (!handle_) glGenTextures(1, &handle_);
   generation_ = GlContextGeneration();
@@ -110,7 +140,7 @@ unsigned Texture::Handle() const {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
   dirty_ = false;
-  if (source_) std::vector<uint8_t>().swap(const_cast<Texture*>(this)->pixels_);  // made again if needed
+  if (source_ || sourceR8_) std::vector<uint8_t>().swap(const_cast<Texture*>(this)->pixels_);  // made again if needed
   return handle_;
 }
 

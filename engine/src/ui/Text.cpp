@@ -33,30 +33,33 @@ FontState& State(bool bold) {
   return s[bold ? 1 : 0];
 }
 
+// The atlas as the shader samples it, made from the font's own atlas when the texture is
+// uploaded, so no second copy of the pixels stays on the CPU. An atlas only grows downwards, so
+// the rows a texture was made for are still there when it uploads later.
 const Texture* CoverageTexture(Font& font, bool bold, float screenPerBase) {
   FontState& st = State(bold);
-  if (font.Mode() == FontAtlasMode::Coverage) {
-    FontState::Level& l = st.levels[0];
-    if (l.version != font.AtlasVersion()) {
-      if (!l.texture) l.texture = Texture::FromR8(font.AtlasWidth(), font.AtlasHeight(), font.AtlasPixels().data(), {}, font.Name());
-      else l.texture->UpdateR8(font.AtlasWidth(), font.AtlasHeight(), font.AtlasPixels().data());
-      l.version = font.AtlasVersion();
-    }
-    return l.texture.get();
-  }
-  const int step = std::clamp(static_cast<int>(std::lround(2.0f * std::log2(std::max(screenPerBase, 1e-3f)))), -10, 6);
+  const bool coverage = font.Mode() == FontAtlasMode::Coverage;
+  const int step = coverage ? 0 : std::clamp(static_cast<int>(std::lround(2.0f * std::log2(std::max(screenPerBase, 1e-3f)))), -10, 6);
   FontState::Level& l = st.levels[step];
   if (l.version != font.AtlasVersion()) {
+    Font* f = &font;
     const float k = std::exp2(static_cast<float>(step) * 0.5f) * font.SdfUnitsToBasePixels();
-    const float edge = Font::SdfEdgeValue();
-    const auto& src = font.AtlasPixels();
-    std::vector<uint8_t> cov(src.size());
-    uint8_t table[256];
-    for (int i = 0; i < 256; ++i)
-      table[i] = static_cast<uint8_t>(std::lround(std::clamp((i / 255.0f - edge) * k + 0.5f, 0.0f, 1.0f) * 255.0f));
-    for (size_t i = 0; i < src.size(); ++i) cov[i] = table[src[i]];
-    if (!l.texture) l.texture = Texture::FromR8(font.AtlasWidth(), font.AtlasHeight(), cov.data(), {}, font.Name());
-    else l.texture->UpdateR8(font.AtlasWidth(), font.AtlasHeight(), cov.data());
+    auto source = [f, coverage, k](int width, int height, std::vector<uint8_t>& out) {
+      const auto& src = f->AtlasPixels();
+      const size_t n = static_cast<size_t>(width) * height;
+      if (f->AtlasWidth() != width || src.size() < n) return false;
+      out.assign(src.begin(), src.begin() + static_cast<std::ptrdiff_t>(n));
+      if (coverage) return true;
+      const float edge = Font::SdfEdgeValue();
+      uint8_t table[256];
+      for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<uint8_t>(std::lround(std::clamp((i / 255.0f - edge) * k + 0.5f, 0.0f, 1.0f) * 255.0f));
+      for (uint8_t& v : out) v = table[v];
+      return true;
+    };
+    // The same texture object stays: draws queued earlier this frame point at it.
+    if (l.texture) l.texture->Resupply(font.AtlasWidth(), font.AtlasHeight());
+    else l.texture = Texture::FromSourceR8(font.AtlasWidth(), font.AtlasHeight(), source, {}, font.Name());
     l.version = font.AtlasVersion();
   }
   return l.texture.get();

@@ -270,6 +270,49 @@ TEST_F(RenderTest, UiQuadsTextureClipAndFontAtlas) {
   EXPECT_LT(img.At(40, 335).r, 5);                            // atlas bottom row: empty
 }
 
+TEST_F(RenderTest, SourcedAtlasUploadsWhatItsSourceGivesAndKeepsNoCopy) {
+  // The source answers a coverage atlas whose top row is opaque, at whatever size it is asked.
+  std::vector<glm::ivec2> asked;
+  bool wrongSize = false;
+  auto atlas = Texture::FromSourceR8(2, 2, [&](int w, int h, std::vector<uint8_t>& out) {
+    asked.push_back({w, h});
+    out.assign(static_cast<size_t>(w) * h - (wrongSize ? 1 : 0), 0);
+    std::fill(out.begin(), out.begin() + w, 255);
+    return true;
+  }, {false, false, false});
+  auto draw = [&] {
+    renderer->BeginFrame();
+    CameraView cam = Camera();
+    cam.clearColor = {0, 0, 0, 1};
+    renderer->BeginCamera(cam);
+    renderer->EndCamera();
+    renderer->DrawUIQuad({20, 300, 40, 40}, {1, 1, 1, 1}, atlas.get(), {0, 1, 1, 0}, UITextureMode::AlphaOnly);
+    renderer->EndFrame();
+    Image img;
+    EXPECT_TRUE(renderer->ReadPixels(img));
+    return img;
+  };
+  EXPECT_EQ(atlas->CpuBytes(), 0u);  // nothing made before it is needed
+  Image first = draw();
+  EXPECT_GT(first.At(40, 305).r, 250);  // top row: covered
+  EXPECT_LT(first.At(40, 335).r, 5);    // bottom row: empty
+  EXPECT_EQ(atlas->CpuBytes(), 0u);
+  draw();  // uploaded already: the source is not asked again
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], glm::ivec2(2, 2));
+  // Grown: asked again at the new size; a quarter of the quad is now the opaque row.
+  atlas->Resupply(2, 4);
+  Image grown = draw();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1], glm::ivec2(2, 4));
+  EXPECT_GT(grown.At(40, 305).r, 250);
+  EXPECT_LT(grown.At(40, 325).r, 5);
+  // A source answering the wrong number of pixels gives no texture rather than a bad read.
+  wrongSize = true;
+  atlas->Resupply(2, 2);
+  EXPECT_EQ(atlas->Handle(), 0u);
+}
+
 TEST(RenderNull, NullDeviceDrawsNothingButCountsTheSame) {
   auto nullDevice = CreateGraphicsDevice({DeviceKind::Null, kW, kH});
   ASSERT_TRUE(nullDevice);

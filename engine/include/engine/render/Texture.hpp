@@ -28,6 +28,13 @@ class Texture {
   using Source = std::function<bool(Image& out)>;
   static std::shared_ptr<Texture> FromSource(int width, int height, Source source, TextureSampling sampling = {},
                                              std::string name = "");
+  // One channel, top row first, made when the texture is uploaded (and again for a new context);
+  // the pixels are let go after each upload.
+  using SourceR8 = std::function<bool(int width, int height, std::vector<uint8_t>& topRowFirst)>;
+  static std::shared_ptr<Texture> FromSourceR8(int width, int height, SourceR8 source, TextureSampling sampling = {},
+                                               std::string name = "");
+  // A sourced texture asks its source again at the next upload, now for this size.
+  void Resupply(int width, int height);
   // Bytes of pixels held on the CPU (0 for a sourced texture once uploaded, or never drawn).
   size_t CpuBytes() const { return pixels_.size(); }
   ~Texture();
@@ -54,8 +61,10 @@ class Texture {
   TextureSampling sampling_;
   std::string name_;
   void Store(const Image& image);
+  void StoreR8(int width, int height, const uint8_t* topRowFirst);
   std::vector<uint8_t> pixels_;  // bottom row first, as GL wants it
   Source source_;
+  SourceR8 sourceR8_;
   mutable unsigned handle_ = 0;
   mutable unsigned generation_ = 0;
   mutable bool dirty_ = true;
