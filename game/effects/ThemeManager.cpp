@@ -1,6 +1,7 @@
 #include "effects/ThemeManager.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -77,11 +78,12 @@ void ThemeManager::Awake() {
   next_distance = change_disntance;
   FillGeneratedLooks();
   // A theme to begin in, for pictures of each theme (--set startTheme=N).
-  const double start = engine::Settings::GetNumber("startTheme", 0.0);
-  theme_index = start >= 0.0 && start < kThemes ? static_cast<int>(start) : 0;
-  if (theme_index != start)
-    engine::Debug::LogWarning("ThemeManager: startTheme " + engine::Settings::GetString("startTheme") +
-                              " is not a theme (0 to 2); starting in 0");
+  // A value given but not a number reads as -1, so it is refused like any other.
+  const std::string given = engine::Settings::GetString("startTheme");
+  const double start = engine::Settings::GetNumber("startTheme", given.empty() ? 0.0 : -1.0);
+  const bool whole = start >= 0.0 && start < kThemes && start == std::floor(start);
+  theme_index = whole ? static_cast<int>(start) : 0;
+  if (!whole) engine::Debug::LogWarning("ThemeManager: startTheme " + given + " is not a theme (0 to 2); starting in 0");
 }
 
 void ThemeManager::OnDestroy() {

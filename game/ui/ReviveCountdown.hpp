@@ -32,10 +32,10 @@ class ReviveCountdown {
   // One frame: the whole seconds left shown in the ring. True once, in the frame the time runs out
   // (the clock is stopped then).
   bool Tick(float deltaTime);
-  void Stop() { timer_.StopTimer(); }
+  void Stop() { countDown_timer.StopTimer(); }
   void StopAnimation();
   void ShowNoThanks();
-  int Elapsed() const { return timer_.GetTime(); }  // whole seconds
+  int Elapsed() const { return countDown_timer.GetTime(); }  // whole seconds
 
   engine::ui::Button* continueButton() const;
   engine::ui::Button* noThanksButton() const;
@@ -43,10 +43,10 @@ class ReviveCountdown {
   bool isNoThanksBtnClik = false;  // the player declined
 
  private:
-  engine::Ref<engine::ui::Button> continueBtn_, noThanksBtn_;
-  engine::Ref<engine::ui::Image> ring_;
-  engine::Ref<engine::ui::Animation> animation_;
-  engine::Ref<engine::ui::Text> secondsText_;
-  GameTimer timer_{TimerType::Add};
-  bool ranOut_ = false;
+  engine::Ref<engine::ui::Button> continueBtn, noThanksBtn;
+  engine::Ref<engine::ui::Image> countDownBG;  // the ring on the continue button
+  engine::Ref<engine::ui::Animation> countDownAnimation;
+  engine::Ref<engine::ui::Text> secondsText;  // whole seconds left, inside the ring
+  GameTimer countDown_timer{TimerType::Add};
+  bool startCountDown = false;  // the time-out has been handled for this offer
 };

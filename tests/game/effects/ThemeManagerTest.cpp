@@ -6,6 +6,7 @@
 #include "GameComponents.hpp"
 #include "effects/ThemeManager.hpp"
 #include "effects/ThemeSwaps.hpp"
+#include "engine/platform/Settings.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSystem.hpp"
 
@@ -63,6 +64,25 @@ TEST_F(ThemeManagerTest, DistanceTriggerChangesPastEachFiftyAndStartsOverWithARu
   m->OnStart();
   ThemeManager::OnPlayerMove(51.0f);
   EXPECT_EQ(m->theme_index, 0);
+}
+
+TEST_F(ThemeManagerTest, StartsInTheThemeItIsToldOrInTheFirstWithAWarning) {
+  const struct {
+    const char* set;  // null: not given
+    int theme;
+    bool warns;
+  } cases[] = {{nullptr, 0, false}, {"2", 2, false}, {"1.5", 0, true}, {"3", 0, true}, {"night", 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.set ? c.set : "(none)");
+    engine::Settings::Reset();
+    if (c.set) engine::Settings::Override("startTheme", c.set);
+    engine::LogCapture log;
+    ThemeManager* m = MakeManager();
+    EXPECT_EQ(m->theme_index, c.theme);
+    EXPECT_EQ(log.Count("is not a theme (0 to 2); starting in 0"), c.warns ? 1 : 0);
+    engine::DestroyImmediate(m->gameObject());
+  }
+  engine::Settings::Reset();
 }
 
 TEST_F(ThemeManagerTest, EmptyRegistryOnlyAdvancesTheIndexRoundTheCycle) {
