@@ -34,4 +34,7 @@ target_include_directories(driver_reach_probe PRIVATE $<TARGET_PROPERTY:driver,I
 target_link_libraries(driver_reach_probe PRIVATE $<TARGET_PROPERTY:driver,LINK_LIBRARIES>)
 add_test(NAME DriverCannotIncludeTheCarController
          COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR} --target driver_reach_probe)
-set_tests_properties(DriverCannotIncludeTheCarController PROPERTIES WILL_FAIL TRUE)
+# It passes only on the compiler's "not found" for that header (gcc's or clang's words): a probe
+# that failed to build for any other reason proves nothing.
+set_tests_properties(DriverCannotIncludeTheCarController PROPERTIES PASS_REGULAR_EXPRESSION
+  "car/CarControllTest\\.hpp: No such file or directory|'car/CarControllTest\\.hpp' file not found")
