@@ -13,6 +13,7 @@
 #include <chrono>
 #include <thread>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/core/Engine.hpp"
 
@@ -252,6 +253,7 @@ class Client {
         continue;
       }
       Finish(s);
+      Release(it->first, s);
       it = active_.erase(it);  // may drop the last owner of s
     }
   }
@@ -259,9 +261,9 @@ class Client {
   void Abort(HttpRequest::State& s) {
     if (s.done) return;
     if (s.fetch) {
-      emscripten_fetch_close(s.fetch);  // stops the transfer; no callback follows
-      auto keep = active_.find(s.fetch);
-      s.fetch = nullptr;
+      emscripten_fetch_t* f = s.fetch;
+      auto keep = active_.find(f);
+      Release(f, s);
       s.Fail(HttpOutcome::NetworkError, "aborted");
       if (keep != active_.end()) active_.erase(keep);
       return;
@@ -300,15 +302,25 @@ class Client {
     const uint64_t size = f->totalBytes ? f->totalBytes : f->dataOffset + f->numBytes;
     if (size <= s->options.maxBytes) return;
     s->tooBig = true;
-    s->answered = true;
-    s->fetch = nullptr;
-    emscripten_fetch_close(f);
+    s->answered = true;  // the transfer runs on; it is closed when the browser ends it
   }
 
-  // Only a transfer still owned is closed here: an aborted one was closed already.
+  // A transfer is closed only once the browser has ended it: closing one in flight frees what
+  // its pending callbacks still write to. One given up early (too big, aborted) is an orphan
+  // until then.
   static void Answered(emscripten_fetch_t* f) {
+    Client& c = Get();
+    if (c.orphans_.erase(f)) {
+      emscripten_fetch_close(f);
+      return;
+    }
     HttpRequest::State* s = Owner(f);
-    if (!s || s->answered) return;
+    if (!s) return;
+    if (s->answered) {  // given up already (too big): finished at the next poll
+      s->fetch = nullptr;
+      emscripten_fetch_close(f);
+      return;
+    }
     s->answered = true;
     s->status = f->status;
     if (f->data && f->numBytes > s->options.maxBytes) s->tooBig = true;
@@ -317,6 +329,12 @@ class Client {
     s->error = f->statusText;
     s->fetch = nullptr;
     emscripten_fetch_close(f);
+  }
+
+  // The request is done with; its transfer, if the browser has not ended it, waits as an orphan.
+  void Release(emscripten_fetch_t* f, HttpRequest::State& s) {
+    if (s.fetch) orphans_.insert(f);
+    s.fetch = nullptr;
   }
 
   void Finish(HttpRequest::State& s) {
@@ -338,6 +356,7 @@ class Client {
   }
 
   std::unordered_map<emscripten_fetch_t*, StatePtr> active_;
+  std::unordered_set<emscripten_fetch_t*> orphans_;  // given up, not yet ended by the browser
   NetSystem system_;
   bool joined_ = false;
 };
