@@ -85,16 +85,10 @@ void TrackEffect::Load(const nlohmann::json& entry, engine::PrefabContext& conte
 
 void TrackEffect::Awake() {
   PublishInstance();
-  // The track's own assets for whatever the scene left out. The textures are drawn on first
-  // use: a scheme nobody shows costs nothing.
+  // The track's own assets for whatever the scene left out.
   for (const MaterialField& m : kMaterials)
     if (!(this->*m.material)) this->*m.material = engine::RenderAssets::LoadMaterial(m.name);
   FillColorLists();  // a scheme may be asked for before the first frame
-}
-
-void TrackEffect::Start() {
-  FillColorLists();
-  OnResetTrackColorMethod(0);
 }
 
 void TrackEffect::FillColorLists() {
@@ -118,6 +112,15 @@ TrackEffect::TexturePtr Sprite(TrackEffect::Sprites& table, const char* look, in
   return table[id];
 }
 }  // namespace
+
+void TrackEffect::Start() {
+  FillColorLists();
+  // Every scheme's looks are known from the start: the renderer uploads them one a frame, so
+  // the first showing of a scheme mid-run does not read and upload ten textures at once.
+  for (const TableLook& t : kTables)
+    for (int id = 0; id < 4; ++id) Sprite(this->*t.table, t.look, id);
+  OnResetTrackColorMethod(0);
+}
 
 void TrackEffect::OnChangeTrackColor(int id) {
   id = SchemeId(id);

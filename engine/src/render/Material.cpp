@@ -137,6 +137,17 @@ std::shared_ptr<Texture> RenderAssets::LoadTexture(const std::string& path) {
   return tex;
 }
 
+int RenderAssets::UploadWaiting(int max) {
+  int done = 0;
+  for (auto& [name, tex] : TheCache().textures) {
+    if (done >= max) break;
+    if (!tex || tex->Uploaded()) continue;
+    tex->Handle();
+    ++done;
+  }
+  return done;
+}
+
 std::shared_ptr<Material> RenderAssets::LoadMaterial(const std::string& nameIn) {
   Cache& c = TheCache();
   const std::string name = StripPrefix(nameIn, "Materials/");

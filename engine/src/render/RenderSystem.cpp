@@ -10,6 +10,7 @@
 #include "engine/core/ScreenFit.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderLog.hpp"
@@ -268,6 +269,8 @@ void RenderSystem::Render() {
     times.Count("drawCpuUs", cpu1 - cpu0);
     times.Count("presentCpuUs", FrameTimes::ThreadCpuUs() - cpu1);
   }
+  // After the frame is shown: one texture loaded for later (another colour scheme) goes up.
+  RenderAssets::UploadWaiting(1);
 }
 
 void RegisterRenderComponents() {

@@ -101,6 +101,8 @@ void Texture::StoreR8(int width, int height, const uint8_t* data) {
                 &data[static_cast<size_t>(height - 1 - y) * width], width);
 }
 
+bool Texture::Uploaded() const { return handle_ != 0 && !dirty_ && generation_ == GlContextGeneration(); }
+
 unsigned Texture::Handle() const {
   if (generation_ != GlContextGeneration()) {
     handle_ = 0;  // made under a context that is gone

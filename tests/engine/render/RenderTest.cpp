@@ -313,6 +313,20 @@ TEST_F(RenderTest, SourcedAtlasUploadsWhatItsSourceGivesAndKeepsNoCopy) {
   EXPECT_EQ(atlas->Handle(), 0u);
 }
 
+TEST_F(RenderTest, TexturesLoadedAheadGoUpOneAtATime) {
+  RenderAssets::Clear();
+  const auto a = RenderAssets::LoadTexture("Textures/Road_1"), b = RenderAssets::LoadTexture("Textures/Barrel_2");
+  ASSERT_TRUE(a && b);
+  EXPECT_FALSE(a->Uploaded() || b->Uploaded());
+  EXPECT_EQ(RenderAssets::UploadWaiting(1), 1);
+  EXPECT_NE(a->Uploaded(), b->Uploaded());
+  EXPECT_EQ(RenderAssets::UploadWaiting(5), 1);
+  EXPECT_TRUE(a->Uploaded() && b->Uploaded());
+  EXPECT_EQ(a->CpuBytes() + b->CpuBytes(), 0u);  // the pixels were let go once on the GPU
+  EXPECT_EQ(RenderAssets::UploadWaiting(5), 0);
+  RenderAssets::Clear();
+}
+
 TEST(RenderNull, NullDeviceDrawsNothingButCountsTheSame) {
   auto nullDevice = CreateGraphicsDevice({DeviceKind::Null, kW, kH});
   ASSERT_TRUE(nullDevice);

@@ -97,6 +97,10 @@ class RenderAssets {
   // "Textures/<name>" (or "<name>"): a generated texture of that name, else
   // assets/Textures/<name>.png; null when neither exists.
   static std::shared_ptr<Texture> LoadTexture(const std::string& path);
+  // Uploads up to `max` loaded textures that are not on the GPU yet (needs a current context);
+  // returns how many. Called once a frame, so a look loaded ahead of its first showing is ready
+  // by then without one frame paying for all of it.
+  static int UploadWaiting(int max);
   // A 4 x 4 white texture, stand-in for an unset texture.
   static std::shared_ptr<Texture> WhiteTexture();
   // Forgets every cached asset (scene reloads keep them; tests start clean).

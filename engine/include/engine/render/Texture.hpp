@@ -53,6 +53,8 @@ class Texture {
 
   // GL name, uploading first if needed; needs a current context. 0 on failure.
   unsigned Handle() const;
+  // On the GPU of the current context with its latest pixels.
+  bool Uploaded() const;
 
  private:
   Texture() = default;
