@@ -3,15 +3,16 @@
 #ifdef __EMSCRIPTEN__
 #include <emscripten/fetch.h>
 
-#include <cctype>
 #include <cstring>
 #else
 #include <curl/curl.h>
+#include <dlfcn.h>
 #endif
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -76,6 +77,24 @@ bool IsHttpUrl(const std::string& url) {
   return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
+// Percent-encodes all but the unreserved characters (letters, digits, - . _ ~).
+std::string Escape(const std::string& text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                            c == '.' || c == '_' || c == '~';
+    if (unreserved) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
 // Polls the requests in BeginFrame so a routine awaiting one resumes in the same frame.
 class NetSystem : public EngineSystem {
  public:
@@ -83,6 +102,51 @@ class NetSystem : public EngineSystem {
 };
 
 #ifndef __EMSCRIPTEN__
+// libcurl is opened at the first request, not linked: with the TLS, Kerberos, LDAP and SSH
+// libraries it pulls in it is about 5 MB of resident pages, and most runs never ask for anything.
+struct Curl {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_multi_poll) multi_poll = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+
+  // Empty when everything was found; otherwise why not.
+  std::string Open() {
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+      const char* why = dlerror();
+      return std::string("libcurl could not be loaded: ") + (why ? why : "not found");
+    }
+    bool all = true;
+    auto find = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name));
+      all = all && fn;
+    };
+    find(global_init, "curl_global_init");
+    find(multi_init, "curl_multi_init");
+    find(multi_add_handle, "curl_multi_add_handle");
+    find(multi_remove_handle, "curl_multi_remove_handle");
+    find(multi_perform, "curl_multi_perform");
+    find(multi_info_read, "curl_multi_info_read");
+    find(multi_poll, "curl_multi_poll");
+    find(easy_init, "curl_easy_init");
+    find(easy_setopt, "curl_easy_setopt");
+    find(easy_getinfo, "curl_easy_getinfo");
+    find(easy_strerror, "curl_easy_strerror");
+    find(easy_cleanup, "curl_easy_cleanup");
+    if (!all) return "the libcurl found lacks functions this client needs (7.66 or later is)";
+    return {};
+  }
+};
+
 class Client {
  public:
   static Client& Get() {
@@ -96,35 +160,39 @@ class Client {
       s->Fail(HttpOutcome::NetworkError, "only http and https addresses are requested");
       return HttpRequest(s);
     }
-    CURL* e = curl_easy_init();
+    if (!Opened()) {
+      s->Fail(HttpOutcome::NetworkError, openError_);
+      return HttpRequest(s);
+    }
+    CURL* e = curl_.easy_init();
     if (!e) {
       s->Fail(HttpOutcome::NetworkError, "could not create a transfer");
       return HttpRequest(s);
     }
     s->easy = e;
-    curl_easy_setopt(e, CURLOPT_URL, s->url.c_str());
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_USERAGENT, "Skidline");
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(s->options.timeoutSeconds * 1000));
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(s->options.connectTimeoutSeconds * 1000));
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, s.get());
+    curl_.easy_setopt(e, CURLOPT_URL, s->url.c_str());
+    curl_.easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_.easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_.easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_.easy_setopt(e, CURLOPT_MAXREDIRS, 3L);
+    curl_.easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_.easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_.easy_setopt(e, CURLOPT_USERAGENT, "Skidline");
+    curl_.easy_setopt(e, CURLOPT_TIMEOUT_MS, long(s->options.timeoutSeconds * 1000));
+    curl_.easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(s->options.connectTimeoutSeconds * 1000));
+    curl_.easy_setopt(e, CURLOPT_ERRORBUFFER, s->errorBuffer);
+    curl_.easy_setopt(e, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_.easy_setopt(e, CURLOPT_WRITEDATA, s.get());
     if (s->kind == RequestKind::Form) {
-      curl_easy_setopt(e, CURLOPT_POST, 1L);
-      curl_easy_setopt(e, CURLOPT_POSTFIELDS, s->postBody.c_str());
-      curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE, long(s->postBody.size()));
+      curl_.easy_setopt(e, CURLOPT_POST, 1L);
+      curl_.easy_setopt(e, CURLOPT_POSTFIELDS, s->postBody.c_str());
+      curl_.easy_setopt(e, CURLOPT_POSTFIELDSIZE, long(s->postBody.size()));
     }
     if (!joined_) {
       joined_ = true;
       Engine::Get().AddSystem(&system_);
     }
-    curl_multi_add_handle(multi_, e);
+    curl_.multi_add_handle(multi_, e);
     active_[e] = s;
     return HttpRequest(s);
   }
@@ -132,9 +200,9 @@ class Client {
   void Poll() {
     if (active_.empty()) return;
     int running = 0;
-    curl_multi_perform(multi_, &running);
+    curl_.multi_perform(multi_, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+    while (CURLMsg* msg = curl_.multi_info_read(multi_, &left)) {
       if (msg->msg != CURLMSG_DONE) continue;
       auto it = active_.find(msg->easy_handle);
       if (it == active_.end()) continue;
@@ -144,7 +212,9 @@ class Client {
     }
   }
 
-  void WaitBriefly() { curl_multi_poll(multi_, nullptr, 0, 20, nullptr); }
+  void WaitBriefly() {
+    if (multi_) curl_.multi_poll(multi_, nullptr, 0, 20, nullptr);
+  }
 
   void Abort(HttpRequest::State& s) {
     if (s.done) return;
@@ -154,22 +224,25 @@ class Client {
 
   size_t Pending() const { return active_.size(); }
 
-  std::string Escape(const std::string& text) {
-    char* out = curl_easy_escape(escaper_, text.data(), int(text.size()));
-    std::string r = out ? out : "";
-    curl_free(out);
-    return r;
-  }
-
  private:
-  Client() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    multi_ = curl_multi_init();
-    escaper_ = curl_easy_init();
+  Client() = default;
+
+  // Opens libcurl once; a failure is remembered and given as every request's error.
+  bool Opened() {
+    if (!tried_) {
+      tried_ = true;
+      openError_ = curl_.Open();
+      if (openError_.empty()) {
+        curl_.global_init(CURL_GLOBAL_DEFAULT);
+        multi_ = curl_.multi_init();
+        if (!multi_) openError_ = "could not create libcurl's transfer set";
+      }
+    }
+    return openError_.empty();
   }
 
   void Finish(HttpRequest::State& s, CURLcode code) {
-    curl_easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &s.status);
+    curl_.easy_getinfo(s.easy, CURLINFO_RESPONSE_CODE, &s.status);
     if (code == CURLE_OK) {
       if (s.status < 200 || s.status > 299) {
         s.Fail(HttpOutcome::HttpError, "HTTP " + std::to_string(s.status));
@@ -181,22 +254,24 @@ class Client {
       }
       return;
     }
-    std::string why = s.errorBuffer[0] ? s.errorBuffer : curl_easy_strerror(code);
+    std::string why = s.errorBuffer[0] ? s.errorBuffer : curl_.easy_strerror(code);
     if (s.tooBig) why = "the answer is larger than " + std::to_string(s.options.maxBytes) + " bytes";
     s.Fail(code == CURLE_OPERATION_TIMEDOUT ? HttpOutcome::TimedOut : HttpOutcome::NetworkError, why);
   }
 
   void Release(HttpRequest::State& s) {
     if (!s.easy) return;
-    curl_multi_remove_handle(multi_, s.easy);
+    curl_.multi_remove_handle(multi_, s.easy);
     CURL* e = s.easy;
     s.easy = nullptr;
-    curl_easy_cleanup(e);
+    curl_.easy_cleanup(e);
     active_.erase(e);  // may drop the last owner of s: nothing touches s after this
   }
 
+  Curl curl_;
+  bool tried_ = false;
+  std::string openError_;
   CURLM* multi_ = nullptr;
-  CURL* escaper_ = nullptr;
   std::unordered_map<CURL*, StatePtr> active_;
   NetSystem system_;
   bool joined_ = false;
@@ -272,21 +347,6 @@ class Client {
   }
 
   size_t Pending() const { return active_.size(); }
-
-  std::string Escape(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-      if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-        out += static_cast<char>(c);
-      } else {
-        out += '%';
-        out += hex[c >> 4];
-        out += hex[c & 15];
-      }
-    }
-    return out;
-  }
 
  private:
   static HttpRequest::State* Owner(emscripten_fetch_t* f) {
@@ -439,10 +499,9 @@ size_t Http::Pending() { return Client::Get().Pending(); }
 
 std::string Http::EncodeForm(const Fields& fields) {
   std::string out;
-  auto& c = Client::Get();
   for (const auto& [key, value] : fields) {
     if (!out.empty()) out += '&';
-    out += c.Escape(key) + "=" + c.Escape(value);
+    out += Escape(key) + "=" + Escape(value);
   }
   return out;
 }

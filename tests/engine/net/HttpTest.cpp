@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <fstream>
 
 #include "../core/EngineFixture.hpp"
 #include "engine/net/Http.hpp"
@@ -103,6 +105,34 @@ TEST_F(HttpTest, FormPostSendsFieldsInOrderEncoded) {
   EXPECT_EQ(got[0].method, "POST");
   EXPECT_EQ(got[0].body, "analysis=analysis&account=a%20b%26c%3Dd&package=cGtn");
   EXPECT_EQ(got[0].contentType, "application/x-www-form-urlencoded");
+}
+
+bool CurlMapped() {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line))
+    if (line.find("libcurl") != std::string::npos) return true;
+  return false;
+}
+
+// libcurl and the libraries it pulls in are megabytes of resident pages: what asks nothing of
+// the network (encoding a form, polling, an address refused up front) must not open it.
+TEST_F(HttpTest, LibcurlIsOpenedAtTheFirstRequestOnly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a fresh process: no earlier test has asked
+  EXPECT_EXIT(
+      {
+        int code = CurlMapped() ? 1 : 0;
+        Http::EncodeForm({{"a b", "c"}});
+        Http::Poll();
+        Http::Wait(Http::Get("file:///etc/passwd"));
+        if (Http::Pending() != 0 || CurlMapped()) code |= 2;
+        auto req = Http::Get(server.Url("/text"));
+        Http::Wait(req);
+        if (!req.Ok()) code |= 4;
+        if (!CurlMapped()) code |= 8;
+        std::_Exit(code);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 class Fetcher : public Component {
