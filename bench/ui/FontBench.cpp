@@ -11,9 +11,9 @@
 
 namespace {
 
+// The whole font, not the build's cut-down copy: the on-demand bake needs characters beyond the game's.
 std::vector<uint8_t> FontBytes() {
-  const char* env = std::getenv("SKID_ASSETS");
-  const std::string path = std::string(env && *env ? env : SKID_BENCH_ASSET_DIR) + "/Fonts/DejaVuSans.ttf";
+  const std::string path = std::string(SKID_BENCH_FONT_SOURCE_DIR) + "/DejaVuSans.ttf";
   std::string contents;
   if (!engine::ReadWholeFile(path, contents)) std::abort();
   return std::vector<uint8_t>(contents.begin(), contents.end());

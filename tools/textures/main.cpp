@@ -1,7 +1,6 @@
-// texgen: draws every generated texture the engine knows into <assets>/Textures/<name>.png and
-// bakes the glyph atlas of each UI font beside the font, so the game reads pictures instead of
-// drawing them at start or on first showing; then writes a stamp file listing what it wrote (the
-// build's record that the set is complete).
+// texgen: draws every generated texture the engine knows into <assets>/Textures/<name>.png, so
+// the game reads pictures instead of drawing them at start or on first showing; then writes a
+// stamp file listing what it wrote (the build's record that the set is complete).
 //   texgen <assets dir> <stamp file>
 // and checks, once every asset is in place, that each texture or sprite a scene, prefab or
 // material names is there (a generated texture's file, or a picture), failing the build if not:
@@ -20,8 +19,6 @@
 #include "engine/core/Files.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/ProceduralTextures.hpp"
-#include "engine/ui/Font.hpp"
-#include "engine/ui/Text.hpp"
 
 namespace fs = std::filesystem;
 
@@ -105,29 +102,10 @@ int main(int argc, char** argv) {
   });
   if (failures > 0) return 1;
 
-  // The atlases as the game would bake them at start: the same settings, the same glyphs.
-  std::vector<std::string> atlases;
-  for (bool bold : {false, true}) {
-    const std::string path = (root / engine::ui::UIFont::ResourcePath(bold)).string() + ".ttf";
-    std::string bytes;
-    if (!engine::ReadWholeFile(path, bytes)) {
-      std::fprintf(stderr, "texgen: cannot read the font %s\n", path.c_str());
-      return 1;
-    }
-    auto font = engine::Font::LoadFromBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), {}, path);
-    const std::string stem = engine::Font::BakedAtlasStem(path);
-    if (!font || !font->SaveBakedAtlas(stem)) {
-      std::fprintf(stderr, "texgen: cannot bake the atlas %s\n", stem.c_str());
-      return 1;
-    }
-    atlases.push_back(fs::relative(stem, root).string());
-  }
-
   std::ofstream stamp(argv[2], std::ios::trunc);
   for (const auto& n : names) stamp << fs::relative(engine::GeneratedTexturePath(root.string(), n), root).string() << "\n";
-  for (const auto& a : atlases) stamp << a << ".json\n" << a << ".png\n";
   if (!stamp) return 1;
   const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::printf("texgen: %zu textures and %zu glyph atlases in %.2f s\n", names.size(), atlases.size(), secs);
+  std::printf("texgen: %zu textures in %.2f s\n", names.size(), secs);
   return 0;
 }

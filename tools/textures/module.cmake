@@ -1,19 +1,17 @@
 # texgen: every generated texture (the engine's one table of them, whoever adds to it) drawn at
-# build time into assets/Textures, and the UI fonts' glyph atlases baked beside the fonts, so the
-# game reads pictures instead of drawing them.
+# build time into assets/Textures, so the game reads pictures instead of drawing them.
 add_executable(texgen ${CMAKE_SOURCE_DIR}/tools/textures/main.cpp)
-target_link_libraries(texgen PRIVATE engine_render engine_ui nlohmann_json::nlohmann_json)
+target_link_libraries(texgen PRIVATE engine_render nlohmann_json::nlohmann_json)
 
 set(SKID_TEXGEN_STAMP ${CMAKE_BINARY_DIR}/tools/textures/textures.stamp)
 add_custom_command(
   OUTPUT ${SKID_TEXGEN_STAMP}
   COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tools/textures
   COMMAND texgen ${SKID_ASSET_DIR} ${SKID_TEXGEN_STAMP}
-  DEPENDS texgen ${skid_font_outputs}
-  COMMENT "Drawing generated textures and glyph atlases into ${SKID_ASSET_DIR}"
+  DEPENDS texgen
+  COMMENT "Drawing generated textures into ${SKID_ASSET_DIR}"
   VERBATIM)
 add_custom_target(skid_textures ALL DEPENDS ${SKID_TEXGEN_STAMP})
-add_dependencies(skid_textures ui_fonts)
 if(TARGET copy_assets)
   add_dependencies(skid_textures copy_assets)
 endif()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <system_error>
@@ -45,7 +46,9 @@ uint64_t Fnv1a64(const std::vector<uint8_t>& bytes) {
 }
 
 // Bumped whenever the baked file's layout or what Init bakes up front changes.
-constexpr int kBakedVersion = 1;
+constexpr int kBakedVersion = 2;
+
+uint64_t PairKey(int left, int right) { return static_cast<uint64_t>(left) << 32 | static_cast<uint32_t>(right); }
 
 }  // namespace
 
@@ -65,10 +68,18 @@ std::unique_ptr<Font> Font::LoadFromFile(const std::string& path, const FontSett
     Debug::LogError("Font: cannot read \"" + path + "\"; check that the build copied the fonts into the assets");
     return nullptr;
   }
+  std::vector<uint8_t> bytes(contents.begin(), contents.end());
+  contents = {};
   std::unique_ptr<Font> font(new Font);
-  if (!font->Init(std::vector<uint8_t>(contents.begin(), contents.end()), settings, path, BakedAtlasStem(path)))
-    return nullptr;
+  if (!font->Init(std::move(bytes), settings, path, BakedAtlasStem(path))) return nullptr;
   return font;
+}
+
+std::vector<char32_t> Font::CommonCodepoints() {
+  std::vector<char32_t> out;
+  for (const auto& range : kCommonRanges)
+    for (char32_t c = range[0]; c <= range[1]; ++c) out.push_back(c);
+  return out;
 }
 
 std::string Font::BakedAtlasStem(const std::string& path) {
@@ -86,14 +97,30 @@ std::string Font::BakeKey() const {
 }
 
 bool Font::SaveBakedAtlas(const std::string& stem) const {
-  nlohmann::json glyphs = nlohmann::json::array(), map = nlohmann::json::array();
+  if (!ReopenFace()) return false;
+  nlohmann::json glyphs = nlohmann::json::array(), map = nlohmann::json::array(), kerning = nlohmann::json::array();
   for (const FontGlyph& g : glyphs_)
     glyphs.push_back({g.codepoint, g.glyphIndex, g.advance, g.xOffset, g.yOffset, g.width, g.height, g.atlasX, g.atlasY,
                       g.fallback});
   for (const auto& [c, g] : glyphByCodepoint_) map.push_back({c, g});
   std::sort(map.begin(), map.end());  // the same bytes from every build
-  const nlohmann::json j = {{"key", BakeKey()},  {"atlasWidth", atlasWidth_}, {"atlasHeight", atlasHeight_},
-                            {"glyphs", glyphs}, {"codepoints", map}};
+  // Every pair of baked glyphs that kerns, as glyph table indices and font units, flat: what
+  // laying out needs once the font file is no longer held.
+  for (size_t l = 0; l < glyphs_.size(); ++l) {
+    if (glyphs_[l].fallback) continue;
+    for (size_t r = 0; r < glyphs_.size(); ++r) {
+      if (glyphs_[r].fallback) continue;
+      const int units = fontstb::KernAdvance(*face_, glyphs_[l].glyphIndex, glyphs_[r].glyphIndex);
+      if (units == 0) continue;
+      kerning.push_back(l);
+      kerning.push_back(r);
+      kerning.push_back(units);
+    }
+  }
+  const nlohmann::json j = {{"key", BakeKey()},      {"atlasWidth", atlasWidth_}, {"atlasHeight", atlasHeight_},
+                            {"scale", bakeScale_},   {"ascent", ascent_},         {"descent", descent_},
+                            {"lineGap", lineGap_},   {"glyphs", glyphs},          {"codepoints", map},
+                            {"kerning", kerning}};
   Image picture(atlasWidth_, atlasHeight_);
   for (size_t i = 0; i < atlas_.size(); ++i)
     for (int c = 0; c < 4; ++c) picture.pixels[i * 4 + c] = c < 3 ? atlas_[i] : 255;
@@ -136,7 +163,21 @@ bool Font::RestoreBaked(const std::string& stem) {
       if (g < 0 || static_cast<size_t>(g) >= glyphs.size()) return false;
       byCodepoint[m.at(0).get<char32_t>()] = g;
     }
+    const nlohmann::json& pairs = j.at("kerning");
+    if (!pairs.is_array() || pairs.size() % 3 != 0) return false;
+    std::vector<std::pair<uint64_t, int>> kerning;
+    for (size_t i = 0; i < pairs.size(); i += 3) {
+      const int l = pairs[i].get<int>(), r = pairs[i + 1].get<int>();
+      if (l < 0 || r < 0 || static_cast<size_t>(l) >= glyphs.size() || static_cast<size_t>(r) >= glyphs.size()) return false;
+      kerning.emplace_back(PairKey(l, r), pairs[i + 2].get<int>());
+    }
+    std::sort(kerning.begin(), kerning.end());
+    bakeScale_ = j.at("scale").get<float>();
+    ascent_ = j.at("ascent").get<float>();
+    descent_ = j.at("descent").get<float>();
+    lineGap_ = j.at("lineGap").get<float>();
     glyphByCodepoint_ = std::move(byCodepoint);
+    bakedKerning_ = std::move(kerning);
   } catch (const nlohmann::json::exception&) {
     return false;
   }
@@ -158,9 +199,17 @@ bool Font::RestoreBaked(const std::string& stem) {
 
 bool Font::Init(std::vector<uint8_t> bytes, const FontSettings& settings, const std::string& name,
                 const std::string& bakedStem) {
-  if (!OpenFace(std::move(bytes), settings, name)) return false;
+  name_ = name;
+  settings_ = settings;
+  settings_.basePixelSize = std::max(settings_.basePixelSize, 4.0f);
+  settings_.padding = std::clamp(settings_.padding, 1, 64);
+  settings_.maxAtlasSize = std::max(settings_.maxAtlasSize, 64);
+  settings_.atlasWidth = std::clamp(settings_.atlasWidth, 64, settings_.maxAtlasSize);
+  fontHash_ = Fnv1a64(bytes);
   asciiKerning_.assign(128 * 128, std::nanf(""));
+  // Restored, the atlas table has all play needs: the bytes go when this returns.
   if (!bakedStem.empty() && RestoreBaked(bakedStem)) return true;
+  if (!OpenFace(std::move(bytes))) return false;
   atlasWidth_ = settings_.atlasWidth;
   packer_ = fontstb::MakePacker(atlasWidth_, settings_.maxAtlasSize);
   GrowHeightTo(1);
@@ -182,17 +231,10 @@ bool Font::Init(std::vector<uint8_t> bytes, const FontSettings& settings, const 
   return true;
 }
 
-bool Font::OpenFace(std::vector<uint8_t> bytes, const FontSettings& settings, const std::string& name) {
-  name_ = name;
-  settings_ = settings;
-  settings_.basePixelSize = std::max(settings_.basePixelSize, 4.0f);
-  settings_.padding = std::clamp(settings_.padding, 1, 64);
-  settings_.maxAtlasSize = std::max(settings_.maxAtlasSize, 64);
-  settings_.atlasWidth = std::clamp(settings_.atlasWidth, 64, settings_.maxAtlasSize);
-  fontHash_ = Fnv1a64(bytes);
+bool Font::OpenFace(std::vector<uint8_t> bytes) {
   face_ = fontstb::OpenFace(std::move(bytes));
   if (!face_) {
-    Debug::LogError("Font \"" + name + "\": not a TrueType font; texts using it will not show");
+    Debug::LogError("Font \"" + name_ + "\": not a TrueType font; texts using it will not show");
     return false;
   }
   bakeScale_ = fontstb::ScaleForEm(*face_, settings_.basePixelSize);
@@ -204,11 +246,26 @@ bool Font::OpenFace(std::vector<uint8_t> bytes, const FontSettings& settings, co
   return true;
 }
 
+bool Font::ReopenFace() const {
+  if (face_) return true;
+  if (reopenFailed_) return false;
+  std::string contents;
+  const bool read = ReadWholeFile(name_, contents);
+  std::vector<uint8_t> bytes(contents.begin(), contents.end());
+  contents = {};
+  // The atlas's glyph numbers belong to the file it was made from, and to no other.
+  if (read && Fnv1a64(bytes) == fontHash_) face_ = fontstb::OpenFace(std::move(bytes));
+  if (face_) return true;
+  reopenFailed_ = true;
+  Debug::LogWarning("Font \"" + name_ + "\": the font file cannot be read again or is not the one its atlas was made " +
+                    "from; characters outside the atlas show as boxes");
+  return false;
+}
+
 void Font::BakeCommonGlyphs() {
   std::vector<char32_t> wanted;
-  for (const auto& range : kCommonRanges)
-    for (char32_t c = range[0]; c <= range[1]; ++c)
-      if (!glyphByCodepoint_.count(c)) wanted.push_back(c);
+  for (char32_t c : CommonCodepoints())
+    if (!glyphByCodepoint_.count(c)) wanted.push_back(c);
   BakeGlyphs(wanted);
 }
 
@@ -223,7 +280,13 @@ int Font::GlyphFor(char32_t codepoint) {
 }
 
 bool Font::HasCodepoint(char32_t codepoint) const {
-  return IsScalarValue(codepoint) && fontstb::FindGlyph(*face_, codepoint) != 0;
+  if (!IsScalarValue(codepoint)) return false;
+  if (!face_) {
+    const auto it = glyphByCodepoint_.find(codepoint);
+    if (it != glyphByCodepoint_.end()) return it->second != fallbackGlyph_;
+    if (!ReopenFace()) return false;
+  }
+  return fontstb::FindGlyph(*face_, codepoint) != 0;
 }
 
 bool Font::IsBaked(char32_t codepoint) const {
@@ -241,7 +304,16 @@ float Font::Kerning(int leftGlyph, int rightGlyph) const {
     cached = &asciiKerning_[left.codepoint * 128 + right.codepoint];
     if (!std::isnan(*cached)) return *cached;
   }
-  const float kern = static_cast<float>(fontstb::KernAdvance(*face_, left.glyphIndex, right.glyphIndex)) * bakeScale_;
+  int units = 0;
+  if (face_) {
+    units = fontstb::KernAdvance(*face_, left.glyphIndex, right.glyphIndex);
+  } else {
+    // Without the file every glyph is a restored one, and its pairs are in the table.
+    const uint64_t key = PairKey(leftGlyph, rightGlyph);
+    const auto it = std::lower_bound(bakedKerning_.begin(), bakedKerning_.end(), std::make_pair(key, INT_MIN));
+    if (it != bakedKerning_.end() && it->first == key) units = it->second;
+  }
+  const float kern = static_cast<float>(units) * bakeScale_;
   if (cached) *cached = kern;
   return kern;
 }
@@ -286,7 +358,7 @@ bool Font::BakeGlyphs(const std::vector<char32_t>& codepoints) {
   };
   for (char32_t c : codepoints) {
     if (glyphByCodepoint_.count(c)) continue;
-    const int index = IsScalarValue(c) ? fontstb::FindGlyph(*face_, c) : 0;
+    const int index = IsScalarValue(c) && ReopenFace() ? fontstb::FindGlyph(*face_, c) : 0;
     if (index == 0) {
       mapTo(c, fallbackGlyph_);
       continue;

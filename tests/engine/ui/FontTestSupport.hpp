@@ -1,5 +1,7 @@
 #pragma once
-// Fonts for the UI tests, loaded from the build's assets (so the copy step is tested too).
+// Fonts for the UI tests. The build's assets hold the UI fonts cut down to the game's characters;
+// tests of the font machinery load the whole font the build cuts them from, since they ask for
+// characters beyond the game's (Cyrillic, say).
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -16,9 +18,11 @@ inline std::string AssetPath(const std::string& relative) {
 
 inline std::string OutputPath(const std::string& file) { return std::string(SKID_TEST_OUTPUT_DIR) + "/" + file; }
 
+inline std::string WholeFontPath(const std::string& file) { return std::string(SKID_TEST_FONT_SOURCE_DIR) + "/" + file; }
+
 inline std::unique_ptr<engine::Font> LoadDejaVu(const engine::FontSettings& settings = {},
                                                 const char* file = "DejaVuSans.ttf") {
-  return engine::Font::LoadFromFile(AssetPath(std::string("Fonts/") + file), settings);
+  return engine::Font::LoadFromFile(WholeFontPath(file), settings);
 }
 
 // Texels of one glyph's rect, row by row.

@@ -2,7 +2,9 @@
 // A TrueType font with its glyph atlas: one single-channel bitmap holding every glyph baked so
 // far. Glyphs are baked once at a base size and drawn scaled, so one atlas serves every text size
 // on a 1080 x 1920 canvas. Code points the font lacks all share one box glyph, so text in another
-// script still lays out with one visible box per character.
+// script still lays out with one visible box per character. A font started from the atlas baked
+// at build time does not keep the font file in memory: the atlas table holds the metrics and the
+// kerning of its glyphs, and the file is read again only for a code point the atlas lacks.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,15 +67,20 @@ class Font {
                                              const std::string& name = "font");
   // Uses the atlas baked at build time beside the font ("<name>.atlas.json" and ".png" for
   // "<name>.ttf", see SaveBakedAtlas) when it was made from these very font bytes with these
-  // settings; otherwise bakes as LoadFromBytes does.
+  // settings, and then lets the bytes go; otherwise bakes as LoadFromBytes does.
   static std::unique_ptr<Font> LoadFromFile(const std::string& path, const FontSettings& settings = {});
+  // What a font bakes up front (bakeCommonGlyphs), in order.
+  static std::vector<char32_t> CommonCodepoints();
   // Where the baked atlas of the font at `path` lives, without the ".json" / ".png" ending.
   static std::string BakedAtlasStem(const std::string& path);
-  // Writes what is baked so far (glyph table, metrics and the atlas picture), keyed by a hash of
-  // the font bytes and the settings, for LoadFromFile to pick up.
+  // Writes what is baked so far (glyph table, metrics, the kerning between baked glyphs and the
+  // atlas picture), keyed by a hash of the font bytes and the settings, for LoadFromFile to pick up.
   bool SaveBakedAtlas(const std::string& stem) const;
   // True when the glyphs came from a baked atlas file rather than from rasterising.
   bool FromBakedAtlas() const { return fromBakedAtlas_; }
+  // True while the font file's bytes are in memory: always for a font baked at run time; for one
+  // restored from its baked atlas, only once a code point outside the atlas has been asked.
+  bool HoldsFontFile() const { return face_ != nullptr; }
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -113,7 +120,10 @@ class Font {
   Font();
   bool Init(std::vector<uint8_t> bytes, const FontSettings& settings, const std::string& name,
             const std::string& bakedStem = "");
-  bool OpenFace(std::vector<uint8_t> bytes, const FontSettings& settings, const std::string& name);
+  bool OpenFace(std::vector<uint8_t> bytes);
+  // Reads the font file again for a font restored without it; false (warned once) when it cannot
+  // be read or is no longer the file the atlas was made from.
+  bool ReopenFace() const;
   bool RestoreBaked(const std::string& stem);
   std::string BakeKey() const;
   void BakeCommonGlyphs();
@@ -130,7 +140,9 @@ class Font {
 
   std::string name_;
   FontSettings settings_;
-  std::unique_ptr<fontstb::Face, fontstb::FaceDeleter> face_;
+  // Null while a restored atlas serves every glyph asked (see HoldsFontFile).
+  mutable std::unique_ptr<fontstb::Face, fontstb::FaceDeleter> face_;
+  mutable bool reopenFailed_ = false;
   std::unique_ptr<fontstb::Packer, fontstb::PackerDeleter> packer_;
   float bakeScale_ = 1.0f;  // font units to base pixels
   float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f;
@@ -140,6 +152,9 @@ class Font {
   std::unordered_map<char32_t, int> glyphByCodepoint_;
   int fallbackGlyph_ = -1;
   mutable std::vector<float> asciiKerning_;  // [left * 128 + right], base pixels; NaN: not looked up yet
+  // Kerning of a restored atlas's glyphs without the file: (left << 32 | right) glyph table
+  // indices, sorted, and font units; pairs not listed kern by 0.
+  std::vector<std::pair<uint64_t, int>> bakedKerning_;
   bool warnedFull_ = false;
   bool fromBakedAtlas_ = false;
   uint64_t fontHash_ = 0;  // of the font file's bytes
