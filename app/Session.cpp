@@ -215,12 +215,14 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
     engine.Shutdown();
     return 1;
   }
+  FrameTimes::Get().StartupStep("engine set up");
   SceneManager::SetBuilder([](Scene& scene, const std::string& name) { return LoadSceneFile(scene, name); });
   Debug::Log("persistentDataPath: " + HomeRelative(data));
   if (!engine.LoadSceneNow("Game")) {
     std::fprintf(stderr, "skidline: the scene \"Game\" could not be loaded from %s/Scenes\n", Resources::Root().c_str());
     return 1;
   }
+  FrameTimes::Get().StartupStep("scene loaded");
   if (const std::string& broken = LoadData::BrokenShippedFile(); !broken.empty()) {
     // Nothing was written (the load turned saving off); runs on missing data are not started.
     std::fprintf(stderr, "skidline: the game's file %s is damaged or missing; reinstall the game\n", broken.c_str());
@@ -246,6 +248,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
     }
     Debug::Log("renderer: " + device->Describe());
     RenderSystem::Get().SetDevice(device.get());
+    FrameTimes::Get().StartupStep("device open");
   }
   SDL_Window* window = device && device->Kind() == DeviceKind::Window ? device->Window() : nullptr;
   std::optional<ScriptRunner> runner;

@@ -7,9 +7,11 @@
 
 #include "Script.hpp"
 #include "Session.hpp"
+#include "engine/core/FrameTimes.hpp"
 #include "engine/platform/Options.hpp"
 
 int main(int argc, char** argv) {
+  engine::FrameTimes::Get().StartupStep("main");  // what came before is loading the libraries
   std::vector<std::string> args(argv + 1, argv + argc);
   engine::Options options;
   std::string error;

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -154,6 +155,9 @@ int main(int argc, char** argv) {
 
   // Cold starts, the game and the baseline in turn so both see the same machine load.
   std::vector<double> gameStart, baseStart, baseRss;
+  // Where each start went: per start-up step, ms from the spawn and the game thread's CPU ms then.
+  std::vector<std::string> stepNames;
+  std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> steps;
   const bool coldStarts = display && wanted("starts");
   if (coldStarts) {
     for (int i = 0; i < starts; ++i) {
@@ -170,6 +174,13 @@ int main(int argc, char** argv) {
       json gj = ReadJson(dir / "profile.json");
       if (g.status == 0 && gj.contains("startupMonoNs"))
         gameStart.push_back((gj["startupMonoNs"].get<double>() - static_cast<double>(g.spawnedNs)) / 1e6);
+      if (g.status == 0)
+        for (const auto& s : gj.value("startupSteps", json::array())) {
+          const std::string name = s.value("step", std::string("?"));
+          if (std::find(stepNames.begin(), stepNames.end(), name) == stepNames.end()) stepNames.push_back(name);
+          steps[name].first.push_back((s.value("monoNs", 0.0) - static_cast<double>(g.spawnedNs)) / 1e6);
+          steps[name].second.push_back(s.value("cpuUs", 0.0) / 1000.0);
+        }
     }
   }
 
@@ -190,6 +201,12 @@ int main(int argc, char** argv) {
     std::snprintf(bs, sizeof bs, "%.0f", b);
     std::snprintf(rs, sizeof rs, "%.2fx", b > 0 ? g / b : 0.0);
     Row("cold start to first frame, median (ms)", gs, bs, rs);
+  }
+  if (!stepNames.empty()) {
+    std::printf("start-up steps, median ms from the spawn (game thread CPU ms):");
+    for (const std::string& name : stepNames)
+      std::printf("  %s %.0f (%.0f)", name.c_str(), Median(steps[name].first), Median(steps[name].second));
+    std::printf("\n");
   }
   const double baseKB = Median(baseRss);
   for (const Mode& m : modes) {

@@ -34,9 +34,9 @@ float SampleSdf(const Font& font, const FontGlyph& g, float bx, float by) {
 }
 
 // A white digit with a dark rim and a soft outer glow; the image's colour tints the digit.
-std::shared_ptr<ui::Sprite> DrawDigit(char32_t c, Align align, const std::string& name) {
+bool DrawDigit(char32_t c, Align align, Image& picture) {
   Font* font = ui::UIFont::Get(true);
-  if (!font) return nullptr;
+  if (!font) return false;
   const int zero = font->GlyphFor(U'0');
   const float digitHeight = static_cast<float>(font->Glyph(zero).height - 2 * font->Settings().padding);
   const FontGlyph g = font->Glyph(font->GlyphFor(c));
@@ -50,7 +50,7 @@ std::shared_ptr<ui::Sprite> DrawDigit(char32_t c, Align align, const std::string
   const float top = (kHeight - digitHeight * scale) * 0.5f;
   const float toPixels = font->SdfUnitsToBasePixels() * scale;
 
-  Image picture(kWidth, kHeight);
+  picture = Image(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       const float bx = (x + 0.5f - left) / scale + pad, by = (y + 0.5f - top) / scale + pad;
@@ -64,12 +64,19 @@ std::shared_ptr<ui::Sprite> DrawDigit(char32_t c, Align align, const std::string
       const float white = alpha > 0 ? fill / alpha : 0.0f;
       picture.SetF(x, y, {white, white, white, alpha});
     }
+  return true;
+}
+
+// The digit's pixels are drawn when the texture is first uploaded (the first combo), not when
+// the pop-up is loaded, and never without GL.
+std::shared_ptr<ui::Sprite> DigitSprite(char32_t c, Align align, const std::string& name) {
+  if (!ui::UIFont::Get(true)) return nullptr;
   auto s = std::make_shared<ui::Sprite>();
   s->name = name;
   s->width = kWidth;
   s->height = kHeight;
-  TextureSampling sampling;
-  s->texture = Texture::FromImage(picture, sampling, name);
+  s->texture = Texture::FromSource(kWidth, kHeight, [c, align](Image& out) { return DrawDigit(c, align, out); },
+                                   TextureSampling{}, name);
   return s;
 }
 
@@ -83,11 +90,11 @@ std::shared_ptr<ui::Sprite> GameSprites::Make(const std::string& name) {
   const std::string rest = name.substr(prefix.size());
   std::shared_ptr<ui::Sprite> s;
   if (rest.size() == 1 && rest[0] >= '0' && rest[0] <= '9')
-    s = DrawDigit(static_cast<char32_t>(rest[0]), Align::Centre, name);
+    s = DigitSprite(static_cast<char32_t>(rest[0]), Align::Centre, name);
   else if (rest == "OneLeft")
-    s = DrawDigit(U'1', Align::Left, name);
+    s = DigitSprite(U'1', Align::Left, name);
   else if (rest == "OneRight")
-    s = DrawDigit(U'1', Align::Right, name);
+    s = DigitSprite(U'1', Align::Right, name);
   else
     Debug::LogWarning("no game sprite \"" + name + "\"");
   made[name] = s;

@@ -1,8 +1,9 @@
 #pragma once
-// Sprites the game draws itself at start-up rather than shipping as pictures: the combo pop-up's
-// digits ("UI/ComboDigit0" … "UI/ComboDigit9", and the narrow ones "UI/ComboDigitOneLeft" and
+// Sprites the game draws itself rather than shipping as pictures: the combo pop-up's digits
+// ("UI/ComboDigit0" … "UI/ComboDigit9", and the narrow ones "UI/ComboDigitOneLeft" and
 // "UI/ComboDigitOneRight", whose one hugs the left or right edge so a one beside another digit
-// leaves no wide gap). Any other name goes to the UI toolkit's sprites.
+// leaves no wide gap). Their pixels are drawn when first uploaded. Any other name goes to the UI
+// toolkit's sprites.
 // GameSprites::Install() hands them to the toolkit, so an image in a prefab can name them.
 #include <memory>
 #include <string>

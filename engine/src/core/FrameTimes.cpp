@@ -156,9 +156,14 @@ void FrameTimes::EndFrame(uint64_t frame) {
 
 void FrameTimes::MarkStartupDone() {
   if (startupDone_) return;
+  StartupStep("first frame shown");
   startupDone_ = true;
-  startupMonoNs_ = MonoNs();
+  startupMonoNs_ = steps_.back().monoNs;
   startupMs_ = ProcessAgeMs();
+}
+
+void FrameTimes::StartupStep(const char* step) {
+  if (!startupDone_) steps_.push_back({step, MonoNs(), ThreadCpuUs()});
 }
 
 int64_t FrameTimes::PercentileUs(double p) const {
@@ -177,6 +182,8 @@ void FrameTimes::WriteProfile() const {
   nlohmann::ordered_json j;
   j["startupMs"] = startupMs_;
   j["startupMonoNs"] = startupMonoNs_;
+  auto& steps = j["startupSteps"] = nlohmann::ordered_json::array();
+  for (const Step& s : steps_) steps.push_back({{"step", s.name}, {"monoNs", s.monoNs}, {"cpuUs", s.cpuUs}});
   j["frames"] = measured_;
   j["frameCpuP50Us"] = PercentileUs(50);
   j["frameCpuP99Us"] = PercentileUs(99);

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.hpp"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/GraphicsDevice.hpp"
@@ -7,6 +8,36 @@
 #include "render/GlState.hpp"
 
 namespace engine {
+namespace {
+
+// Uploads levels 1.. of the chain under `level0`, each the 2 x 2 average of the one above
+// (a last odd row or column is left out, as GL's level sizes are rounded down). Made here rather
+// than by glGenerateMipmap: a software driver compiles a blit program for that on first use and
+// for each new texture shape, which costs far more than the averaging.
+void UploadSmallerLevels(const std::vector<uint8_t>& level0, int width, int height, int channels, GLenum internal,
+                         GLenum format) {
+  std::vector<uint8_t> above = level0, below;
+  for (int level = 1; width > 1 || height > 1; ++level) {
+    const int w = std::max(1, width / 2), h = std::max(1, height / 2);
+    below.resize(static_cast<size_t>(w) * h * channels);
+    for (int y = 0; y < h; ++y) {
+      const uint8_t* r0 = &above[static_cast<size_t>(std::min(2 * y, height - 1)) * width * channels];
+      const uint8_t* r1 = &above[static_cast<size_t>(std::min(2 * y + 1, height - 1)) * width * channels];
+      uint8_t* out = &below[static_cast<size_t>(y) * w * channels];
+      for (int x = 0; x < w; ++x) {
+        const int x0 = std::min(2 * x, width - 1) * channels, x1 = std::min(2 * x + 1, width - 1) * channels;
+        for (int c = 0; c < channels; ++c)
+          out[x * channels + c] = static_cast<uint8_t>((r0[x0 + c] + r0[x1 + c] + r1[x0 + c] + r1[x1 + c] + 2) / 4);
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internal), w, h, 0, format, GL_UNSIGNED_BYTE, below.data());
+    above.swap(below);
+    width = w;
+    height = h;
+  }
+}
+
+}  // namespace
 
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureSampling sampling,
                                             std::string name) {
@@ -136,7 +167,8 @@ unsigned Texture::Handle() const {
   const GLint mag = sampling_.linear ? GL_LINEAR : GL_NEAREST;
   GLint min = mag;
   if (sampling_.mipmaps) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    if (format_ == TextureFormat::R8) UploadSmallerLevels(pixels_, width_, height_, 1, GL_R8, GL_RED);
+    else UploadSmallerLevels(pixels_, width_, height_, 4, GL_RGBA8, GL_RGBA);
     min = sampling_.linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);

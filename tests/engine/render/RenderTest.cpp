@@ -327,6 +327,43 @@ TEST_F(RenderTest, TexturesLoadedAheadGoUpOneAtATime) {
   RenderAssets::Clear();
 }
 
+TEST_F(RenderTest, MipmappedTexturesShrunkOnScreenShowTheAverageOfTheirPixels) {
+  // A black and white checker drawn at an eighth of its size reads from a small level: grey,
+  // not black (a level missing leaves the texture incomplete) and not a sample of the checker.
+  struct Case {
+    int w, h;
+    bool r8;
+  } cases[] = {{64, 64, false}, {48, 20, false}, {64, 32, true}};
+  for (const Case& c : cases) {
+    std::shared_ptr<Texture> tex;
+    if (c.r8) {
+      std::vector<uint8_t> cover(static_cast<size_t>(c.w) * c.h);
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x) cover[static_cast<size_t>(y) * c.w + x] = (x + y) % 2 ? 255 : 0;
+      tex = Texture::FromR8(c.w, c.h, cover.data(), {false, true, true});
+    } else {
+      Image checker(c.w, c.h, {0, 0, 0, 255});
+      for (int y = 0; y < c.h; ++y)
+        for (int x = 0; x < c.w; ++x)
+          if ((x + y) % 2) checker.Set(x, y, {255, 255, 255, 255});
+      tex = Texture::FromImage(checker, {false, true, true});
+    }
+    renderer->BeginFrame();
+    CameraView cam = Camera();
+    cam.clearColor = {0, 0, 0, 1};
+    renderer->BeginCamera(cam);
+    renderer->EndCamera();
+    const float w = c.w / 8.0f, h = c.h / 8.0f;
+    renderer->DrawUIQuad({100, 200, w, h}, {1, 1, 1, 1}, tex.get(), {0, 1, 1, 0},
+                         c.r8 ? UITextureMode::AlphaOnly : UITextureMode::Color);
+    renderer->EndFrame();
+    Image img;
+    ASSERT_TRUE(renderer->ReadPixels(img));
+    const glm::u8vec4 p = img.At(100 + static_cast<int>(w / 2), 200 + static_cast<int>(h / 2));
+    for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(p[ch], 128, 12) << c.w << "x" << c.h << (c.r8 ? " R8" : "") << " channel " << ch;
+  }
+}
+
 TEST(RenderNull, NullDeviceDrawsNothingButCountsTheSame) {
   auto nullDevice = CreateGraphicsDevice({DeviceKind::Null, kW, kH});
   ASSERT_TRUE(nullDevice);

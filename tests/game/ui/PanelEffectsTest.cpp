@@ -1,6 +1,7 @@
 // The panel transitions and the combo pop-up's digits, on their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "effects/ComboEffect.hpp"
@@ -11,6 +12,10 @@
 #include "track/ResMgr.hpp"
 #include "GameComponents.hpp"
 #include "engine/ui/UIComponents.hpp"
+#include "engine/render/GraphicsDevice.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/Texture.hpp"
+#include "ui/GameSprites.hpp"
 #include "ui/UIEffect.hpp"
 
 using namespace engine;
@@ -165,6 +170,60 @@ TEST_F(ComboDigitsTest, DigitsGoToTheHolderOfTheirCountWithNarrowOnesAtTheEnds) 
     for (int h = 0; h < 4; ++h) EXPECT_EQ(holders[h]->activeSelf(), h == c.holder) << c.num << " holder " << h;
     for (const auto& [child, sprite] : c.images) EXPECT_EQ(At(holders[c.holder], child), sprite) << c.num << " child " << child;
     EXPECT_EQ(At(holders[3], 1), n[1]) << "the fixed one is never set";
+  }
+}
+
+TEST_F(ComboDigitsTest, DigitsAreDrawnOnlyWhenUploadedWithTheirInkWhereItBelongs) {
+  // Ink columns of the white digit in its 96 pixel wide cell: centred, or hugging an edge
+  // 10 pixels in.
+  struct Case {
+    const char* name;
+    int first, last;  // -1: not checked
+    bool centred;
+  } cases[] = {{"UI/ComboDigit8", -1, -1, true},
+               {"UI/ComboDigit1", -1, -1, true},
+               {"UI/ComboDigitOneLeft", 10, -1, false},
+               {"UI/ComboDigitOneRight", -1, 85, false}};
+  std::vector<ComboEffect::SpritePtr> sprites;
+  for (const Case& c : cases) {
+    sprites.push_back(GameSprites::Get(c.name));
+    ASSERT_TRUE(sprites.back() && sprites.back()->texture) << c.name;
+    EXPECT_EQ(sprites.back()->texture->CpuBytes(), 0u) << c.name << ": drawn before anything shows it";
+  }
+  std::string error;
+  auto device = CreateGraphicsDevice({DeviceKind::Surfaceless, 96, 128}, &error);
+  if (!device) GTEST_SKIP() << "no surfaceless EGL here: " << error;
+  Renderer renderer(*device);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    renderer.BeginFrame();
+    CameraView cam;
+    cam.clearColor = {0, 0, 0, 1};
+    renderer.BeginCamera(cam);
+    renderer.EndCamera();
+    renderer.DrawUIQuad({0, 0, 96, 128}, {1, 1, 1, 1}, sprites[i]->texture.get(), {0, 1, 1, 0});
+    renderer.EndFrame();
+    engine::Image img;
+    ASSERT_TRUE(renderer.ReadPixels(img));
+    int white = 0, first = img.width, last = -1;
+    for (int y = 0; y < img.height; ++y)
+      for (int x = 0; x < img.width; ++x)
+        if (img.At(x, y).r >= 240) {
+          ++white;
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    ASSERT_GT(white, 200) << c.name << ": no digit drawn";
+    if (c.first >= 0) {
+      EXPECT_NEAR(first, c.first, 3) << c.name;
+    }
+    if (c.last >= 0) {
+      EXPECT_NEAR(last, c.last, 3) << c.name;
+    }
+    if (c.centred) {
+      EXPECT_NEAR(first + last, img.width - 1, 6) << c.name << " ink from " << first << " to " << last;
+    }
+    EXPECT_EQ(sprites[i]->texture->CpuBytes(), 0u) << c.name << ": pixels kept after the upload";
   }
 }
 

@@ -34,6 +34,10 @@ class FrameTimes {
   // Start-up ends at the end of the first frame; the game may end it later (or earlier) itself.
   void MarkStartupDone();
   bool StartupDone() const { return startupDone_; }
+  // Notes that start-up has reached `step` (a string literal: kept by pointer): the profile lists
+  // each step's monotonic time and the game thread's CPU time then, so a slow start shows where
+  // it went. Ignored once start-up is done.
+  void StartupStep(const char* step);
   // Process start to the end of start-up, in milliseconds (resolution: the kernel's clock tick).
   double StartupMs() const { return startupMs_; }
 
@@ -66,6 +70,12 @@ class FrameTimes {
   bool startupDone_ = false;
   double startupMs_ = -1;
   int64_t startupMonoNs_ = 0;
+  struct Step {
+    const char* name;
+    int64_t monoNs;
+    int64_t cpuUs;
+  };
+  std::vector<Step> steps_;
   uint64_t measured_ = 0;
   int64_t maxUs_ = 0;
   int64_t totalUs_ = 0;
