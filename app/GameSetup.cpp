@@ -12,8 +12,9 @@
 namespace skid {
 
 bool SetupGame(const engine::Options& options) {
-  // Headless runs keep the null output: no device is needed and none is opened.
-  if (!options.headless) engine::audio::OpenDefaultOutput();
+  // Headless runs keep the null output: no device is needed and none is opened, and no clip's
+  // samples are ever read. With a device the effects decode on worker threads from here on.
+  if (!options.headless && engine::audio::OpenDefaultOutput().HasDevice()) engine::AudioClip::Preload("Sounds");
   const bool registered = SetupGameComponents();
   // The interface lays out for the game's picture, not the window around it.
   UsePortraitScreen();

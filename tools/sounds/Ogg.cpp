@@ -3,13 +3,26 @@
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
-
-#include "Wav.hpp"
 
 namespace snd {
 
 namespace {
+// Through a temporary file beside `path` and a rename, so an interrupted build never leaves a
+// half-written clip behind.
+bool WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
+  std::filesystem::path tmp = path;
+  tmp += ".tmp";
+  {
+    std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+    if (!f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
+  return !ec;
+}
+
 void Append(std::string& out, const ogg_page& page) {
   out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
   out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));

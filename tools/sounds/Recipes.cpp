@@ -1,5 +1,7 @@
 #include "Recipes.hpp"
 
+#include <algorithm>
+
 #include "Effects.hpp"
 #include "Music.hpp"
 
@@ -56,6 +58,24 @@ const std::vector<Recipe>& Recipes() {
       {"Space Drop - Full Loop", true, 0.8, [] { return SpaceDrop(); }},
   };
   return table;
+}
+
+std::vector<Buffer> Render(const Recipe& r) {
+  std::vector<Buffer> channels = r.make();
+  size_t frames = 0;
+  for (const auto& ch : channels) frames = std::max(frames, ch.size());
+  float peak = 0;
+  for (auto& ch : channels) {
+    ch.resize(frames, 0.0f);
+    if (!r.loop) {
+      RemoveDc(ch);
+      FadeEnds(ch, 0.003, 0.02);
+    }
+    peak = std::max(peak, Peak(ch));
+  }
+  if (peak > 0)
+    for (auto& ch : channels) Scale(ch, r.peak / peak);
+  return channels;
 }
 
 }  // namespace snd

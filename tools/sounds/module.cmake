@@ -5,7 +5,6 @@ add_executable(soundgen
   ${CMAKE_SOURCE_DIR}/tools/sounds/Effects.cpp
   ${CMAKE_SOURCE_DIR}/tools/sounds/Music.cpp
   ${CMAKE_SOURCE_DIR}/tools/sounds/Recipes.cpp
-  ${CMAKE_SOURCE_DIR}/tools/sounds/Wav.cpp
   ${CMAKE_SOURCE_DIR}/tools/sounds/Ogg.cpp)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 target_link_libraries(soundgen PRIVATE Threads::Threads PkgConfig::VORBISENC)

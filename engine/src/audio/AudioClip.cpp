@@ -1,13 +1,32 @@
 #include "engine/audio/AudioClip.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "engine/core/Debug.hpp"
 #include "engine/core/Files.hpp"
 #include "engine/core/Resources.hpp"
+
+#ifdef __EMSCRIPTEN__
+#include <SDL.h>
+// The browser build's mixer carries stb_vorbis, built to read through SDL's streams; these are
+// the calls the mixer itself makes.
+extern "C" {
+struct stb_vorbis;
+stb_vorbis* stb_vorbis_open_rwops(SDL_RWops* rwops, int closeOnFree, int* error, const void* alloc);
+int stb_vorbis_get_samples_short_interleaved(stb_vorbis* f, int channels, short* buffer, int numShorts);
+void stb_vorbis_close(stb_vorbis* f);
+}
+#else
+#include <vorbis/vorbisfile.h>
+#endif
 
 namespace engine {
 
@@ -15,9 +34,16 @@ namespace {
 uint32_t Read32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t Read16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
-std::unordered_map<std::string, AudioClip>& Cache() {
-  static std::unordered_map<std::string, AudioClip> cache;
-  return cache;
+// Loaded clips by file, and the preload's workers. Never destroyed: a worker may still be
+// decoding when the program leaves.
+struct Clips {
+  std::mutex mutex;
+  std::unordered_map<std::string, AudioClip> cache;
+  std::vector<std::thread> workers;
+};
+Clips& State() {
+  static Clips* state = new Clips;
+  return *state;
 }
 }  // namespace
 
@@ -90,83 +116,259 @@ int64_t Read64(const unsigned char* p) {
   for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
   return static_cast<int64_t>(v);
 }
-}  // namespace
 
-AudioClip AudioClip::FromOggFile(std::string name, const std::string& path, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
-    return AudioClip{};
-  };
-  // Only the first page and the last are read: a page is at most 65,307 bytes.
+struct OggFormat {
+  int channels = 0;
+  int frequency = 0;
+  int64_t frames = 0;
+};
+
+// Only the first page and the last are read: a page is at most 65,307 bytes.
+constexpr size_t kHeadBytes = 4096, kTailBytes = 65536;
+
+// The first page holds only the identification header ("\x01vorbis", version, channels, rate);
+// the last (flagged end of stream) carries the stream's length in frames.
+bool ReadOggFormat(std::string_view head, std::string_view tail, OggFormat& f, std::string& why) {
+  const auto* p = reinterpret_cast<const unsigned char*>(head.data());
+  if (head.size() < kPageHeader || std::memcmp(p, "OggS", 4) != 0) return why = "not an Ogg file", false;
+  const size_t body = kPageHeader + p[26];
+  if (body + 16 > head.size()) return why = "first page cut short", false;
+  const unsigned char* id = p + body;
+  if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0) return why = "not Ogg Vorbis", false;
+  f.channels = id[11];
+  f.frequency = static_cast<int>(Read32(id + 12));
+  if (f.channels < 1 || f.channels > 8 || f.frequency < 1) return why = "bad channel count or rate", false;
+  const auto* t = reinterpret_cast<const unsigned char*>(tail.data());
+  f.frames = -1;
+  for (size_t at = tail.size() >= kPageHeader ? tail.size() - kPageHeader + 1 : 0; at-- > 0;) {
+    if (std::memcmp(t + at, "OggS", 4) == 0 && (t[at + 5] & 4) != 0) {
+      f.frames = Read64(t + at + 6);
+      break;
+    }
+  }
+  if (f.frames <= 0) return why = "no end-of-stream page", false;
+  return true;
+}
+
+bool ReadOggFileFormat(const std::string& path, OggFormat& f, std::string& why) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot read the file");
+  if (!in) return why = "cannot read the file", false;
   in.seekg(0, std::ios::end);
   const auto size = static_cast<size_t>(std::max<std::streamoff>(0, in.tellg()));
-  std::string head(std::min<size_t>(size, 4096), '\0'), tail(std::min<size_t>(size, 65536), '\0');
+  std::string head(std::min(size, kHeadBytes), '\0'), tail(std::min(size, kTailBytes), '\0');
   in.seekg(0);
   in.read(head.data(), static_cast<std::streamsize>(head.size()));
   in.seekg(static_cast<std::streamoff>(size - tail.size()));
   in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
-  if (!in) return fail("cannot read the file");
-  const auto* p = reinterpret_cast<const unsigned char*>(head.data());
-  // The first page holds only the identification header: "\x01vorbis", version, channels, rate.
-  if (head.size() < kPageHeader || std::memcmp(p, "OggS", 4) != 0) return fail("not an Ogg file");
-  const size_t body = kPageHeader + p[26];
-  if (body + 16 > head.size()) return fail("first page cut short");
-  const unsigned char* id = p + body;
-  if (id[0] != 1 || std::memcmp(id + 1, "vorbis", 6) != 0) return fail("not Ogg Vorbis");
-  const int channels = id[11];
-  const int frequency = static_cast<int>(Read32(id + 12));
-  if (channels < 1 || channels > 8 || frequency < 1) return fail("bad channel count or rate");
-  // The last page (flagged end of stream) carries the stream's length in frames.
-  const auto* t = reinterpret_cast<const unsigned char*>(tail.data());
-  int64_t frames = -1;
-  for (size_t at = tail.size() >= kPageHeader ? tail.size() - kPageHeader + 1 : 0; at-- > 0;) {
-    if (std::memcmp(t + at, "OggS", 4) == 0 && (t[at + 5] & 4) != 0) {
-      frames = Read64(t + at + 6);
+  if (!in) return why = "cannot read the file", false;
+  return ReadOggFormat(head, tail, f, why);
+}
+
+// Decodes the whole stream and holds it to the format and length its pages give: a stream that
+// decodes to fewer frames lost some on the way.
+bool DecodeOgg(std::string_view bytes, const OggFormat& f, std::vector<int16_t>& pcm, std::string& why) {
+  const size_t expected = static_cast<size_t>(f.frames) * static_cast<size_t>(f.channels);
+  pcm.clear();
+#ifdef __EMSCRIPTEN__
+  SDL_RWops* in = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  int error = 0;
+  stb_vorbis* v = in ? stb_vorbis_open_rwops(in, 0, &error, nullptr) : nullptr;
+  if (!v) {
+    if (in) SDL_RWclose(in);
+    return why = "the Vorbis headers cannot be read", false;
+  }
+  // One frame beyond the expected length, so that a longer stream shows.
+  pcm.resize(expected + static_cast<size_t>(f.channels));
+  const int frames = stb_vorbis_get_samples_short_interleaved(v, f.channels, pcm.data(), static_cast<int>(pcm.size()));
+  stb_vorbis_close(v);
+  SDL_RWclose(in);
+  pcm.resize(static_cast<size_t>(std::max(frames, 0)) * static_cast<size_t>(f.channels));
+  if (pcm.size() > expected) return why = "the stream is longer than its last page says", pcm.clear(), false;
+#else
+  struct Reader {
+    std::string_view bytes;
+    size_t at = 0;
+    static size_t Read(void* to, size_t size, size_t count, void* self) {
+      auto* r = static_cast<Reader*>(self);
+      const size_t n = std::min(size * count, r->bytes.size() - r->at);
+      std::memcpy(to, r->bytes.data() + r->at, n);
+      r->at += n;
+      return size ? n / size : 0;
+    }
+  } reader{bytes};
+  // Read straight through, never seeking: the length is already known.
+  const ov_callbacks callbacks{&Reader::Read, nullptr, nullptr, nullptr};
+  OggVorbis_File vf;
+  if (ov_open_callbacks(&reader, &vf, nullptr, 0, callbacks) != 0) return why = "the Vorbis headers cannot be read", false;
+  pcm.reserve(expected);
+  const int bigEndian = std::endian::native == std::endian::big ? 1 : 0;
+  char buffer[16384];
+  bool ok = true;
+  for (int section = 0;;) {
+    const long n = ov_read(&vf, buffer, static_cast<int>(sizeof buffer), bigEndian, 2, 1, &section);
+    if (n == 0) break;
+    if (n < 0) {
+      why = n == OV_HOLE ? "the stream is damaged: data is missing or corrupt" : "the stream is damaged";
+      ok = false;
       break;
     }
+    const vorbis_info* info = ov_info(&vf, -1);
+    if (!info || info->channels != f.channels || info->rate != f.frequency) {
+      why = "the stream changes format";
+      ok = false;
+      break;
+    }
+    const size_t samples = static_cast<size_t>(n) / sizeof(int16_t);
+    if (pcm.size() + samples > expected) {
+      why = "the stream is longer than its last page says";
+      ok = false;
+      break;
+    }
+    const size_t at = pcm.size();
+    pcm.resize(at + samples);
+    std::memcpy(pcm.data() + at, buffer, samples * sizeof(int16_t));
   }
-  if (frames <= 0) return fail("no end-of-stream page");
+  ov_clear(&vf);
+  if (!ok) return pcm.clear(), false;
+#endif
+  if (pcm.size() != expected) {
+    why = "cut short: " + std::to_string(pcm.size() / static_cast<size_t>(f.channels)) + " of the " +
+          std::to_string(f.frames) + " frames its last page gives";
+    return pcm.clear(), false;
+  }
+  return true;
+}
+}  // namespace
+
+AudioClip AudioClip::FromOggFile(std::string name, const std::string& path, std::string* error) {
+  OggFormat f;
+  std::string why;
+  if (!ReadOggFileFormat(path, f, why)) {
+    if (error) *error = why;
+    return {};
+  }
   auto d = std::make_shared<Data>();
   d->name = std::move(name);
   d->stream = path;
-  d->frames = frames;
-  d->channels = channels;
-  d->frequency = frequency;
+  d->frames = f.frames;
+  d->channels = f.channels;
+  d->frequency = f.frequency;
   AudioClip clip;
   clip.data_ = std::move(d);
   return clip;
 }
 
-AudioClip AudioClip::Load(const std::string& resourcePath) {
-  // Keyed by file, so a new resources root is honoured without clearing anything.
-  const std::string path = Resources::FilePath(resourcePath, ".wav");
-  auto& cache = Cache();
-  if (auto it = cache.find(path); it != cache.end()) return it->second;
+AudioClip AudioClip::FromOgg(std::string name, std::string_view bytes, std::string* error) {
+  OggFormat f;
+  std::string why;
+  std::vector<int16_t> pcm;
+  if (!ReadOggFormat(bytes.substr(0, kHeadBytes), bytes.substr(bytes.size() - std::min(bytes.size(), kTailBytes)), f,
+                     why) ||
+      !DecodeOgg(bytes, f, pcm, why)) {
+    if (error) *error = why;
+    return {};
+  }
+  return FromPcm16(std::move(name), std::move(pcm), f.channels, f.frequency);
+}
+
+void AudioClip::Decode(const Data& d) {
+  std::call_once(d.decoded, [&d] {
+    std::string bytes, why = "cannot read the file";
+    OggFormat f{d.channels, d.frequency, d.frames};
+    if (!ReadWholeFile(d.decodeFrom, bytes) || !DecodeOgg(bytes, f, d.pcm, why))
+      Debug::LogWarning("AudioClip: cannot decode \"" + d.resourcePath + "\" (" + d.decodeFrom + ": " + why +
+                        "); it plays silently");
+  });
+}
+
+AudioClip AudioClip::LoadFiles(const std::string& resourcePath, const std::string& wav, const std::string& ogg) {
+  Clips& s = State();
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (auto it = s.cache.find(wav); it != s.cache.end()) return it->second;
+  }
   const size_t slash = resourcePath.find_last_of('/');
   std::string name = slash == std::string::npos ? resourcePath : resourcePath.substr(slash + 1);
   AudioClip clip;
-  std::string bytes;
-  const std::string ogg = Resources::FilePath(resourcePath, ".ogg");
-  if (!ReadWholeFile(path, bytes)) {
-    std::string error;
-    if (!std::ifstream(ogg)) {
-      Debug::LogWarning("AudioClip: no clip \"" + resourcePath + "\" (neither " + path + " nor " + ogg + " is there)");
-    } else if (clip = FromOggFile(std::move(name), ogg, &error); !clip) {
-      Debug::LogWarning("AudioClip: cannot read \"" + resourcePath + "\" (" + ogg + ": " + error + ")");
-    }
-  } else {
-    std::string error;
+  std::string bytes, error;
+  if (ReadWholeFile(wav, bytes)) {
     clip = FromWav(std::move(name), bytes, &error);
-    if (!clip) Debug::LogWarning("AudioClip: cannot read \"" + resourcePath + "\" (" + path + ": " + error + ")");
+    if (!clip) Debug::LogWarning("AudioClip: cannot read \"" + resourcePath + "\" (" + wav + ": " + error + ")");
+  } else if (!std::ifstream(ogg)) {
+    Debug::LogWarning("AudioClip: no clip \"" + resourcePath + "\" (neither " + wav + " nor " + ogg + " is there)");
+  } else if (clip = FromOggFile(std::move(name), ogg, &error); !clip) {
+    Debug::LogWarning("AudioClip: cannot read \"" + resourcePath + "\" (" + ogg + ": " + error + ")");
+  } else if (clip.length() <= kHeldSeconds) {
+    auto d = std::make_shared<Data>();
+    d->name = clip.name();
+    d->decodeFrom = ogg;
+    d->resourcePath = resourcePath;
+    d->frames = clip.data_->frames;
+    d->channels = clip.channels();
+    d->frequency = clip.frequency();
+    clip.data_ = std::move(d);
   }
-  // Failures are remembered too, so a missing clip is reported once, not on every play.
-  cache.emplace(path, clip);
-  return clip;
+  // Failures are remembered too, so a missing clip is reported once, not on every play. Should
+  // two threads load the same clip at once, the first one stored is the one everybody shares.
+  std::lock_guard<std::mutex> lock(s.mutex);
+  return s.cache.emplace(wav, clip).first->second;
 }
 
-void AudioClip::ClearCache() { Cache().clear(); }
+AudioClip AudioClip::Load(const std::string& resourcePath) {
+  // Keyed by file, so a new resources root is honoured without clearing anything.
+  return LoadFiles(resourcePath, Resources::FilePath(resourcePath, ".wav"), Resources::FilePath(resourcePath, ".ogg"));
+}
+
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+// The browser build has no threads (and a thread that fails to start aborts there): each clip
+// decodes when it is first read.
+void AudioClip::Preload(const std::string&) {}
+#else
+void AudioClip::Preload(const std::string& folder) {
+  struct File {
+    std::string resourcePath, wav, ogg;
+  };
+  // The paths are made here, so the workers never read the resources root while it may change.
+  auto files = std::make_shared<std::vector<File>>();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(Resources::FilePath(folder, ""), ec)) {
+    const std::filesystem::path& p = entry.path();
+    if (p.extension() != ".ogg") continue;
+    const std::string resourcePath = folder + "/" + p.stem().string();
+    files->push_back({resourcePath, Resources::FilePath(resourcePath, ".wav"), p.string()});
+  }
+  if (files->empty()) return;
+  auto next = std::make_shared<std::atomic<size_t>>(0);
+  auto work = [files, next] {
+    for (size_t i = (*next)++; i < files->size(); i = (*next)++) {
+      const File& f = (*files)[i];
+      const AudioClip clip = LoadFiles(f.resourcePath, f.wav, f.ogg);
+      if (clip.data_ && !clip.data_->decodeFrom.empty()) Decode(*clip.data_);
+    }
+  };
+  // Two are plenty: the effects decode in tens of milliseconds, long before the first is played.
+  const unsigned helpers = std::min<unsigned>(2, std::max(1u, std::thread::hardware_concurrency() / 2));
+  Clips& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  try {
+    for (unsigned i = 0; i < helpers; ++i) s.workers.emplace_back(work);
+  } catch (const std::system_error&) {
+    // A thread that cannot start leaves its clips to decode when first read.
+  }
+}
+#endif
+
+void AudioClip::ClearCache() {
+  Clips& s = State();
+  std::vector<std::thread> workers;
+  {
+    std::lock_guard<std::mutex> lock(s.mutex);
+    workers.swap(s.workers);
+  }
+  for (std::thread& t : workers) t.join();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.cache.clear();
+}
 
 const std::string& AudioClip::name() const {
   static const std::string none;
@@ -184,7 +386,9 @@ const std::string& AudioClip::streamPath() const {
 }
 const std::vector<int16_t>& AudioClip::data() const {
   static const std::vector<int16_t> none;
-  return data_ ? data_->pcm : none;
+  if (!data_) return none;
+  if (!data_->decodeFrom.empty()) Decode(*data_);
+  return data_->pcm;
 }
 
 

@@ -153,6 +153,7 @@ class SdlMixerOutput final : public AudioOutput {
       if (!entry.chunk) return nullptr;
       return chunks_.emplace(clip.id(), std::move(entry)).first->second.chunk;
     }
+    if (clip.data().empty()) return nullptr;  // its file could not be decoded: it plays silently
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&rate, &format, &channels) == 0) return nullptr;

@@ -2,4 +2,10 @@
 find_package(SDL2 REQUIRED)
 find_package(SDL2_mixer REQUIRED)
 skid_engine_module(NAME audio DEPS engine_core nlohmann_json::nlohmann_json)
-target_link_libraries(engine_audio PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer)
+target_link_libraries(engine_audio PRIVATE SDL2::SDL2 SDL2_mixer::SDL2_mixer Threads::Threads)
+# Effects are Ogg Vorbis decoded into memory: libvorbisfile here, the mixer's own decoder in the
+# browser build.
+if(NOT EMSCRIPTEN)
+  pkg_check_modules(VORBISDEC REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
+  target_link_libraries(engine_audio PRIVATE PkgConfig::VORBISDEC)
+endif()

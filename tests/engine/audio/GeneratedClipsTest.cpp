@@ -1,7 +1,7 @@
-// Checks the clips the build synthesises: every name the game asks for is there, effects as
-// 16-bit 44.1 kHz PCM WAV and music as 44.1 kHz Ogg Vorbis (streamed, so never decoded whole by
-// the game), is audible, never clips, and starts and ends without a click (music loops instead
-// join seamlessly end to start, as decoded).
+// Checks the clips the build synthesises: every name the game asks for is there as 44.1 kHz Ogg
+// Vorbis (effects decoded into memory, music streamed, so never decoded whole by the game), is
+// audible, never clips, and starts and ends without a click (music loops instead join seamlessly
+// end to start, as decoded); an effect decodes to exactly what its recipe made, closely.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vorbis/vorbisfile.h>
 
+#include "Recipes.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Files.hpp"
 #include "engine/core/Resources.hpp"
@@ -76,8 +77,8 @@ std::vector<double> Channel(const AudioClip& clip, int ch = 0) {
     ov_clear(&vf);
     return out;
   }
-  out.resize(clip.samples());
   const auto& pcm = clip.data();
+  out.resize(pcm.size() / static_cast<size_t>(clip.channels()));
   for (size_t i = 0; i < out.size(); ++i) out[i] = pcm[i * clip.channels() + ch] / 32768.0;
   return out;
 }
@@ -88,49 +89,18 @@ double Rms(const std::vector<double>& x, size_t from, size_t to) {
   return to > from ? std::sqrt(sum / (to - from)) : 0.0;
 }
 
-// Format fields straight from the file, so the check does not lean on the loader's leniency.
-struct Format {
-  int format = 0, channels = 0, rate = 0, bits = 0;
-};
-Format ReadFormat(const std::string& bytes) {
-  Format f;
-  size_t pos = 12;
-  auto u16 = [&](size_t at) { return static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8); };
-  while (pos + 8 <= bytes.size()) {
-    const size_t size = u16(pos + 4) | (static_cast<size_t>(u16(pos + 6)) << 16);
-    if (bytes.compare(pos, 4, "fmt ") == 0 && pos + 8 + 16 <= bytes.size()) {
-      f.format = u16(pos + 8);
-      f.channels = u16(pos + 10);
-      f.rate = u16(pos + 12) | (u16(pos + 14) << 16);
-      f.bits = u16(pos + 22);
-      return f;
-    }
-    pos += 8 + size + (size & 1);
-  }
-  return f;
-}
-
 class GeneratedClips : public ::testing::Test {
  protected:
   void SetUp() override { Resources::SetRoot(AssetsDir()); }
 };
 
-TEST_F(GeneratedClips, EveryClipIsAnAudibleCleanWavOrOgg) {
+TEST_F(GeneratedClips, EveryClipIsAnAudibleCleanOgg) {
   for (const std::string name : kClips) {
     SCOPED_TRACE(name);
     std::string bytes;
-    if (IsLoop(name)) {
-      EXPECT_FALSE(std::filesystem::exists(Resources::FilePath("Sounds/" + name, ".wav"))) << "music as WAV";
-      ASSERT_TRUE(ReadWholeFile(Resources::FilePath("Sounds/" + name, ".ogg"), bytes)) << "missing";
-      EXPECT_EQ(bytes.compare(0, 4, "OggS"), 0);
-    } else {
-      ASSERT_TRUE(ReadWholeFile(Resources::FilePath("Sounds/" + name, ".wav"), bytes)) << "missing";
-      const Format f = ReadFormat(bytes);
-      EXPECT_EQ(f.format, 1);
-      EXPECT_EQ(f.bits, 16);
-      EXPECT_EQ(f.rate, 44100);
-      EXPECT_TRUE(f.channels == 1 || f.channels == 2);
-    }
+    EXPECT_FALSE(std::filesystem::exists(Resources::FilePath("Sounds/" + name, ".wav"))) << "a WAV beside the Ogg";
+    ASSERT_TRUE(ReadWholeFile(Resources::FilePath("Sounds/" + name, ".ogg"), bytes)) << "missing";
+    EXPECT_EQ(bytes.compare(0, 4, "OggS"), 0);
 
     const AudioClip clip = AudioClip::Load("Sounds/" + name);
     ASSERT_TRUE(clip);
@@ -169,6 +139,39 @@ TEST_F(GeneratedClips, EveryClipIsAnAudibleCleanWavOrOgg) {
       }
     }
   }
+}
+
+TEST_F(GeneratedClips, EffectsDecodeToTheirRecipe) {
+  int effects = 0;
+  for (const snd::Recipe& r : snd::Recipes()) {
+    if (r.loop) continue;
+    SCOPED_TRACE(r.name);
+    ++effects;
+    const std::vector<snd::Buffer> made = snd::Render(r);
+    const AudioClip clip = AudioClip::Load("Sounds/" + r.name);
+    ASSERT_TRUE(clip);
+    EXPECT_FALSE(clip.streamed());
+    EXPECT_EQ(clip.frequency(), snd::kRate);
+    ASSERT_EQ(clip.channels(), static_cast<int>(made.size()));
+    EXPECT_EQ(clip.samples(), static_cast<int>(made[0].size()));
+    // Every frame is there, not just the length the file claims.
+    ASSERT_EQ(clip.data().size(), made.size() * made[0].size());
+    for (int ch = 0; ch < clip.channels(); ++ch) {
+      const std::vector<double> x = Channel(clip, ch);
+      const snd::Buffer& want = made[static_cast<size_t>(ch)];
+      double peak = 0, wantPeak = 0, sum = 0, wantSum = 0;
+      for (size_t i = 0; i < x.size(); ++i) {
+        peak = std::max(peak, std::abs(x[i]));
+        wantPeak = std::max(wantPeak, static_cast<double>(std::abs(want[i])));
+        sum += x[i] * x[i];
+        wantSum += static_cast<double>(want[i]) * want[i];
+      }
+      // Lossy, but the level and the loudest attack stay where the recipe put them.
+      EXPECT_NEAR(20 * std::log10(peak / wantPeak), 0.0, 0.75) << "peak, dB";
+      EXPECT_NEAR(10 * std::log10(sum / wantSum), 0.0, 0.5) << "RMS, dB";
+    }
+  }
+  EXPECT_GT(effects, 0);
 }
 
 TEST_F(GeneratedClips, LoopsAreLongEnoughToRepeat) {
