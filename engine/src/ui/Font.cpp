@@ -50,6 +50,19 @@ constexpr int kBakedVersion = 2;
 
 uint64_t PairKey(int left, int right) { return static_cast<uint64_t>(left) << 32 | static_cast<uint32_t>(right); }
 
+// A PNG's size from its header (the first chunk), without decoding it.
+bool PngSize(const std::string& path, int& width, int& height) {
+  unsigned char h[24];
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return false;
+  if (std::memcmp(h, "\x89PNG\r\n\x1a\n", 8) != 0 || std::memcmp(h + 12, "IHDR", 4) != 0) return false;
+  auto be32 = [&](int at) { return static_cast<uint32_t>(h[at]) << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
+  if (be32(16) > 65536 || be32(20) > 65536) return false;
+  width = static_cast<int>(be32(16));
+  height = static_cast<int>(be32(20));
+  return true;
+}
+
 }  // namespace
 
 Font::Font() { std::fill(std::begin(asciiGlyph_), std::end(asciiGlyph_), -1); }
@@ -98,6 +111,7 @@ std::string Font::BakeKey() const {
 
 bool Font::SaveBakedAtlas(const std::string& stem) const {
   if (!ReopenFace()) return false;
+  ReadPixels();
   nlohmann::json glyphs = nlohmann::json::array(), map = nlohmann::json::array(), kerning = nlohmann::json::array();
   for (const FontGlyph& g : glyphs_)
     glyphs.push_back({g.codepoint, g.glyphIndex, g.advance, g.xOffset, g.yOffset, g.width, g.height, g.atlasX, g.atlasY,
@@ -134,9 +148,10 @@ bool Font::RestoreBaked(const std::string& stem) {
   if (!ReadWholeFile(stem + ".json", text)) return false;
   const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (!j.is_object() || j.value("key", "") != BakeKey()) return false;
-  Image picture;
   const int width = j.value("atlasWidth", 0), height = j.value("atlasHeight", 0);
-  if (!Image::LoadPng(stem + ".png", picture) || picture.width != width || picture.height != height) return false;
+  int pictureWidth = 0, pictureHeight = 0;
+  if (!PngSize(stem + ".png", pictureWidth, pictureHeight) || pictureWidth != width || pictureHeight != height)
+    return false;
   std::vector<FontGlyph> glyphs;
   try {
     for (const auto& g : j.at("glyphs")) {
@@ -188,8 +203,8 @@ bool Font::RestoreBaked(const std::string& stem) {
     if (c < 128) asciiGlyph_[c] = g;
   atlasWidth_ = width;
   atlasHeight_ = height;
-  atlas_.resize(static_cast<size_t>(width) * height);
-  for (size_t i = 0; i < atlas_.size(); ++i) atlas_[i] = picture.pixels[i * 4];
+  // The pixels are read when first asked: a run that draws nothing (headless) never holds them.
+  unreadPicture_ = stem + ".png";
   // Where the packer left its skyline is not kept: the first glyph baked later re-packs.
   packer_.reset();
   ++atlasVersion_;
@@ -260,6 +275,32 @@ bool Font::ReopenFace() const {
   Debug::LogWarning("Font \"" + name_ + "\": the font file cannot be read again or is not the one its atlas was made " +
                     "from; characters outside the atlas show as boxes");
   return false;
+}
+
+void Font::ReadPixels() const {
+  if (unreadPicture_.empty()) return;
+  const std::string path = std::move(unreadPicture_);
+  unreadPicture_.clear();
+  const size_t n = static_cast<size_t>(atlasWidth_) * static_cast<size_t>(atlasHeight_);
+  Image picture;
+  if (Image::LoadPng(path, picture) && picture.width == atlasWidth_ && picture.height == atlasHeight_) {
+    atlas_.resize(n);
+    for (size_t i = 0; i < n; ++i) atlas_[i] = picture.pixels[i * 4];
+    return;
+  }
+  // Gone or spoilt since the font started: the same pixels again from the font file.
+  Debug::LogWarning("Font \"" + name_ + "\": its atlas picture " + path + " cannot be read; its glyphs are drawn again");
+  atlas_.assign(n, 0);
+  if (!ReopenFace()) return;
+  std::vector<int> all;
+  for (size_t i = 0; i < glyphs_.size(); ++i) all.push_back(static_cast<int>(i));
+  // Lazily filled state of a font that is always made with new, never const itself.
+  const_cast<Font*>(this)->RasteriseAll(all);
+}
+
+const std::vector<uint8_t>& Font::AtlasPixels() const {
+  ReadPixels();
+  return atlas_;
 }
 
 void Font::BakeCommonGlyphs() {
@@ -372,6 +413,7 @@ bool Font::BakeGlyphs(const std::vector<char32_t>& codepoints) {
     glyphByCodepoint_[c] = added.back();  // also stops a code point listed twice being added twice
   }
   if (added.empty()) return true;
+  ReadPixels();  // packing keeps the pixels already there
   if (PackIntoCurrent(added) || Repack(added)) {
     for (int g : added) mapTo(glyphs_[static_cast<size_t>(g)].codepoint, g);
     return true;

@@ -141,6 +141,31 @@ TEST_F(BakedAtlas, AFontFileChangedOrGoneSinceLoadingGivesBoxesNotWrongGlyphs) {
   }
 }
 
+// The picture is read only when the pixels are first wanted; one gone or spoilt by then is drawn
+// again from the font, to the same pixels.
+TEST_F(BakedAtlas, APictureSpoiltAfterStartingIsDrawnAgain) {
+  auto baked = Bake();
+  const std::string stem = Font::BakedAtlasStem(font);
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"removed", [&] { fs::remove(stem + ".png"); }},
+      {"cut short", [&] { fs::resize_file(stem + ".png", fs::file_size(stem + ".png") / 2); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(baked->SaveBakedAtlas(stem));
+    auto loaded = Font::LoadFromFile(font);
+    ASSERT_TRUE(loaded && loaded->FromBakedAtlas());
+    c.spoil();
+    LogCapture log;
+    EXPECT_TRUE(loaded->AtlasPixels() == baked->AtlasPixels());
+    EXPECT_EQ(log.Count("cannot be read; its glyphs are drawn again"), 1);
+  }
+}
+
 TEST_F(BakedAtlas, AnAtlasThatDoesNotMatchIsIgnored) {
   const std::string stem = Font::BakedAtlasStem(font);
   FontSettings wider;

@@ -108,7 +108,7 @@ class Font {
   // pixels, the size or any glyph's place change, so the renderer re-uploads and texts re-layout.
   int AtlasWidth() const { return atlasWidth_; }
   int AtlasHeight() const { return atlasHeight_; }
-  const std::vector<uint8_t>& AtlasPixels() const { return atlas_; }
+  const std::vector<uint8_t>& AtlasPixels() const;
   uint64_t AtlasVersion() const { return atlasVersion_; }
   FontAtlasMode Mode() const { return settings_.mode; }
   // The SDF byte at the outline, as a 0..1 sample.
@@ -125,6 +125,7 @@ class Font {
   // be read or is no longer the file the atlas was made from.
   bool ReopenFace() const;
   bool RestoreBaked(const std::string& stem);
+  void ReadPixels() const;
   std::string BakeKey() const;
   void BakeCommonGlyphs();
   // Adds glyphs for these code points (already known to be missing); returns false when the
@@ -159,7 +160,9 @@ class Font {
   bool fromBakedAtlas_ = false;
   uint64_t fontHash_ = 0;  // of the font file's bytes
 
-  std::vector<uint8_t> atlas_;
+  // A restored atlas's pixels stay in their picture until first asked (ReadPixels).
+  mutable std::vector<uint8_t> atlas_;
+  mutable std::string unreadPicture_;
   int atlasWidth_ = 0;
   int atlasHeight_ = 0;
   uint64_t atlasVersion_ = 0;
