@@ -237,9 +237,20 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
   const auto wallStart = std::chrono::steady_clock::now();
   const bool screenshot = !o.screenshot.empty();
   std::unique_ptr<GraphicsDevice> device;
+  if (headless && !screenshot) Prefab::WarmQueued();
   if (!headless || screenshot) {
     std::string error;
-    device = OpenDevice(o, error);
+#ifdef __EMSCRIPTEN__
+    device = OpenDevice(o, error);  // no threads in the page: the first frame warms
+#else
+    {
+      // The templates the load asked for are built while the window and its context open: the
+      // device touches none of the engine's objects, and this thread touches nothing else.
+      std::thread warming([] { Prefab::WarmQueued(); });
+      device = OpenDevice(o, error);
+      warming.join();
+    }
+#endif
     if (!device) {
       std::fprintf(stderr, "skidline: no GL device (%s); use --headless to run without one\n", error.c_str());
       audio::SetOutput(nullptr);

@@ -39,9 +39,9 @@ void ResMgr::WarmPlayModels() {
                             T::checkPointEndTrack, T::levelJudgeTrack, T::curve90Left_01, T::curve90Right_01,
                             T::curve180Left_01, T::curve180Right_01, T::curve270LeftH_01, T::curve270RightH_01,
                             T::curve270LeftD_01, T::curve270RightD_01})
-    if (auto p = engine::Resources::Load<engine::Prefab>(std::string("Prefab/Track3/") + piece)) p->Warm();
+    engine::Prefab::WarmSoon(std::string("Prefab/Track3/") + piece);
   using E = EffectTags;
   for (const char* effect : {E::countDownText, E::combo, E::NewBestScoreImage, E::heart, E::nengliangkuai, E::diamond,
                              E::heartEffect, E::levelUp, E::comboExplode})
-    if (auto p = engine::Resources::Load<engine::Prefab>(std::string("Prefab/") + effect)) p->Warm();
+    engine::Prefab::WarmSoon(std::string("Prefab/") + effect);
 }

@@ -23,7 +23,8 @@ class ResMgr : public engine::Component, public engine::SingleInstance<ResMgr> {
   // A new instance of a template; nullptr when there is none.
   engine::GameObject* SpawnModel(const std::shared_ptr<const engine::Prefab>& go);
   engine::GameObject* SpawnModel(engine::GameObject* go);
-  // Reads every track piece and play-time effect into its template now, at load, so the first
-  // lay of a piece or the first combo burst costs what the next one does.
+  // Has every track piece and play-time effect read into its template before the first frame
+  // (Prefab::WarmSoon: while the window opens), so the first lay of a piece or the first combo
+  // burst costs what the next one does.
   static void WarmPlayModels();
 };

@@ -93,7 +93,7 @@ void TrackSpawn::Awake() {
   PublishInstance();
   ResMgr::WarmPlayModels();
   for (const auto& p : TrackNumArray)
-    if (p) p->Warm();
+    if (p) engine::Prefab::WarmSoon(p->path());
   _transform = transform();
   if (Transform* start = _transform->Find(TrackNameTags::startTrack)) startTransform = start->gameObject();
   else Debug::LogWarning("TrackSpawn: no start piece at \"StartTrack/Model_Track_Start\" below " + name());

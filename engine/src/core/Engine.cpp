@@ -12,6 +12,7 @@
 #include "engine/core/FrameTimes.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Prefab.hpp"
+#include "engine/core/Resources.hpp"
 #include "engine/core/Input.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
@@ -71,6 +72,7 @@ void Engine::Shutdown() {
   DestroyScene(active_);
   DestroyScene(persistent_);
   Scheduler::Get().Clear();
+  Prefab::ForgetQueued();
   Tween::Clear();
   Lifecycle::ClearPending();
   endOfFrame_.clear();
@@ -118,6 +120,7 @@ void Engine::Frame(float unscaledDt) {
   Time::time += scaled;
   fixedAccumulator_ += scaled;
 
+  Prefab::WarmQueued();  // what the load asked for and nothing warmed while the window opened
   Input::BeginFrame();
   for (size_t i = 0; i < systems_.size(); ++i) Timed("BeginFrame", systems_[i], [sys = systems_[i]] { sys->BeginFrame(); });
 

@@ -1,6 +1,7 @@
 #include "engine/core/Prefab.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/Lifecycle.hpp"
 #include "engine/core/BoundedJson.hpp"
@@ -382,6 +383,25 @@ Prefab::~Prefab() = default;
 void Prefab::Warm() const {
   if (!template_) template_ = std::make_unique<Template>(*this);
 }
+
+namespace {
+std::vector<std::string>& WarmQueue() {
+  static std::vector<std::string> queue;
+  return queue;
+}
+}  // namespace
+
+void Prefab::WarmSoon(std::string path) { WarmQueue().push_back(std::move(path)); }
+
+size_t Prefab::WarmQueued() {
+  std::vector<std::string> paths;
+  paths.swap(WarmQueue());
+  for (const std::string& path : paths)
+    if (auto prefab = Resources::Load<Prefab>(path)) prefab->Warm();
+  return paths.size();
+}
+
+void Prefab::ForgetQueued() { WarmQueue().clear(); }
 
 bool Prefab::Templated() const { return template_ && template_->copyable; }
 

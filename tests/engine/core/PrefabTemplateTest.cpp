@@ -116,6 +116,21 @@ TEST_F(PrefabTemplateTest, InstancesFromTheTemplateEqualInstancesFromTheJson) {
   EXPECT_EQ(GameObject::Find("Bulb"), nullptr);
 }
 
+TEST_F(PrefabTemplateTest, PrefabsAskedToWarmSoonAreWarmByTheNextFrameAndAShutdownForgetsThem) {
+  auto piece = Resources::Load<Prefab>("Prefab/Piece");
+  ASSERT_TRUE(piece);
+  Prefab::WarmSoon("Prefab/Piece");
+  Prefab::WarmSoon("Prefab/Missing");  // skipped, as a missing asset is anywhere
+  EXPECT_FALSE(piece->Templated()) << "asked for later, not now";
+  Frames(1);
+  EXPECT_TRUE(piece->Templated());
+  EXPECT_EQ(Prefab::WarmQueued(), 0u) << "the frame left nothing queued";
+  Prefab::WarmSoon("Prefab/Lamp");
+  Engine::Get().Shutdown();
+  Engine::Get().Init();
+  EXPECT_EQ(Prefab::WarmQueued(), 0u) << "a shut-down engine's wishes outlived it";
+}
+
 TEST_F(PrefabTemplateTest, InstancesShareNothingChangeable) {
   auto prefab = Resources::Load<Prefab>("Prefab/Piece");
   GameObject* a = Instantiate(prefab);

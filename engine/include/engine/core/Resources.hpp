@@ -27,6 +27,14 @@ class Prefab {
 
   // Builds the template now, so the first instance costs no more than the next.
   void Warm() const;
+  // Asks for the prefab at `path` to be read and warmed before the first frame, but not now:
+  // the game's start can do it on another thread while the window opens (WarmQueued), and the
+  // first frame does what is still queued.
+  static void WarmSoon(std::string path);
+  // Reads and warms every queued prefab; answers how many were queued. Only one thread may use
+  // the engine's objects and assets while it runs.
+  static size_t WarmQueued();
+  static void ForgetQueued();
   // Whether instances are copies of the template (false until warmed or first instantiated).
   bool Templated() const;
 
