@@ -1,5 +1,6 @@
 #include "engine/render/Mesh.hpp"
 
+#include <atomic>
 #include <cstring>
 #include <vector>
 
@@ -19,12 +20,20 @@ struct Vertex {
 static_assert(sizeof(Vertex) == 36);
 }  // namespace
 
+namespace {
+uint64_t NextRevision() {
+  static std::atomic<uint64_t> next{0};
+  return ++next;
+}
+}  // namespace
+
 Mesh::Mesh(MeshData data, bool dynamic) : dynamic_(dynamic) { SetData(std::move(data)); }
 
 Mesh::~Mesh() { ReleaseGpu(); }
 
 MeshData& Mesh::EditData() {
   dirty_ = true;
+  revision_ = NextRevision();
   return data_;
 }
 
@@ -32,6 +41,7 @@ void Mesh::SetData(MeshData data) {
   data_ = std::move(data);
   bounds_ = data_.ComputeBounds();
   dirty_ = true;
+  revision_ = NextRevision();
 }
 
 void Mesh::ReleaseGpu() const {

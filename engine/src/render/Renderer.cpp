@@ -82,6 +82,8 @@ void Renderer::BeginFrame(RenderTarget* target, const FitRect* picture) {
   targetH_ = pic.height;
   stats_ = FrameStats();
   inFrame_ = true;
+  ++frameSerial_;
+  cameraInFrame_ = 0;
   uiStarted_ = false;
   billboardUsed_ = 0;
   uiVerts_.clear();
@@ -121,6 +123,7 @@ void Renderer::BeginCamera(const CameraView& camera) {
   viewProj_ = camera.projection * camera.view;
   inCamera_ = true;
   ++cameraSerial_;
+  ++cameraInFrame_;
   ++stats_.cameras;
   queue_.clear();
   if (!gl_) return;
@@ -274,8 +277,13 @@ void Renderer::Flush(std::vector<DrawItem>& items) {
   state.DepthFunc(GL_LEQUAL);
   const ShaderProgram* current = nullptr;
   const Material* currentMat = nullptr;
-  for (const auto& it : items) {
-    ShaderProgram* p = Program(it.material->Shader());
+  for (size_t i = 0; i < items.size();) {
+    const DrawItem* first = &items[i];
+    size_t end = i + 1;
+    if (Mergeable(*first))
+      while (end < items.size() && items[end].material == first->material && Mergeable(items[end])) ++end;
+    i = end;
+    ShaderProgram* p = Program(first->material->Shader());
     if (!p) p = Program(shaders::kLit);
     if (!p) continue;
     if (p != current) {
@@ -292,19 +300,77 @@ void Renderer::Flush(std::vector<DrawItem>& items) {
         p->SetVec3("u_FogColor", camera_.fog.color);
       }
     }
-    if (it.material != currentMat) {
-      ApplyMaterial(*p, *it.material);
-      currentMat = it.material;
+    if (first->material != currentMat) {
+      ApplyMaterial(*p, *first->material);
+      currentMat = first->material;
     }
-    p->SetMat4("u_Model", it.model);
-    p->SetMat3("u_NormalMatrix", glm::transpose(glm::inverse(glm::mat3(it.model))));
-    if (!it.mesh->Bind()) continue;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it.mesh->IndexCount()), GL_UNSIGNED_INT, nullptr);
+    const Mesh* mesh = first->mesh;
+    if (first + 1 < items.data() + end) {
+      mesh = &Merged(first, items.data() + end);
+      p->SetMat4("u_Model", glm::mat4(1.0f));
+      p->SetMat3("u_NormalMatrix", glm::mat3(1.0f));
+    } else {
+      p->SetMat4("u_Model", first->model);
+      p->SetMat3("u_NormalMatrix", glm::transpose(glm::inverse(glm::mat3(first->model))));
+    }
+    if (!mesh->Bind()) continue;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->IndexCount()), GL_UNSIGNED_INT, nullptr);
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(it.mesh->TriangleCount());
+    stats_.triangles += static_cast<int>(mesh->TriangleCount());
   }
   state.BindVertexArray(0);
   state.DepthMask(true);
+}
+
+namespace {
+// m * v the way the scene vertex shader works it out here (a multiply, then fused multiply-adds
+// column by column), so a merged vertex lands on the very pixel it would on its own.
+glm::vec3 MulLikeShader(const glm::mat3& m, const glm::vec3& v) {
+  glm::vec3 r;
+  for (int k = 0; k < 3; ++k) r[k] = std::fma(m[2][k], v.z, std::fma(m[1][k], v.y, m[0][k] * v.x));
+  return r;
+}
+
+void AppendMoved(MeshData& d, const MeshData& src, const glm::mat4& model) {
+  const auto base = static_cast<uint32_t>(d.positions.size());
+  const glm::mat3 linear(model), normalMatrix = glm::transpose(glm::inverse(linear));
+  const glm::vec3 offset(model[3]);
+  for (const glm::vec3& p : src.positions) d.positions.push_back(MulLikeShader(linear, p) + offset);
+  for (const glm::vec3& n : src.normals) d.normals.push_back(MulLikeShader(normalMatrix, n));
+  d.uvs.insert(d.uvs.end(), src.uvs.begin(), src.uvs.end());
+  d.colors.insert(d.colors.end(), src.colors.begin(), src.colors.end());
+  for (uint32_t i : src.indices) d.indices.push_back(base + i);
+}
+}  // namespace
+
+bool Renderer::Mergeable(const DrawItem& item) {
+  // Opaque only: see-through draws keep their own far-to-near order. Meshes that change every
+  // frame or are big gain nothing from being copied.
+  constexpr size_t kMaxVertices = 600;
+  const MeshData& d = item.mesh->Data();
+  const size_t n = d.positions.size();
+  return !item.material->Transparent() && !item.mesh->Dynamic() && n <= kMaxVertices &&
+         d.normals.size() == n && d.uvs.size() == n && d.colors.size() == n;
+}
+
+const Mesh& Renderer::Merged(const DrawItem* first, const DrawItem* last) {
+  MergedDraw& m = merged_[{first->material, cameraInFrame_}];
+  m.usedFrame = frameSerial_;
+  const size_t n = static_cast<size_t>(last - first);
+  bool same = m.mesh && m.parts.size() == n;
+  for (size_t k = 0; same && k < n; ++k)
+    same = m.parts[k].first == first[k].mesh->Revision() && m.parts[k].second == first[k].model;
+  if (same) return *m.mesh;
+  if (!m.mesh) m.mesh = std::make_unique<Mesh>(MeshData(), true);
+  // The merged mesh's bounds are not kept up to date: its parts were culled one by one.
+  MeshData& d = m.mesh->EditData();
+  d.Clear();
+  m.parts.clear();
+  for (const DrawItem* it = first; it != last; ++it) {
+    AppendMoved(d, it->mesh->Data(), it->model);
+    m.parts.emplace_back(it->mesh->Revision(), it->model);
+  }
+  return *m.mesh;
 }
 
 void Renderer::EndFrame() {
@@ -321,6 +387,9 @@ void Renderer::EndFrame() {
   } else {
     FlushUI();
   }
+  // Merged draws not asked for a while (their objects gone or apart) are let go.
+  for (auto it = merged_.begin(); it != merged_.end();)
+    it = it->second.usedFrame + 120 < frameSerial_ ? merged_.erase(it) : std::next(it);
   inFrame_ = false;
 }
 

@@ -96,7 +96,7 @@ TEST_F(RenderTest, SharedMaterialRecoloursEveryMeshUsingIt) {
   };
   Image before, after;
   frame(before);
-  EXPECT_EQ(renderer->Stats().drawCalls, 3);
+  EXPECT_EQ(renderer->Stats().drawCalls, 2);  // the boxes, one after the other, share a draw
   EXPECT_EQ(renderer->Stats().triangles, 12 + 12 + 32);
   EXPECT_TRUE(IsMostly(Pixel(before, Project(cam, left)), 0));
   EXPECT_TRUE(IsMostly(Pixel(before, Project(cam, right)), 0));
@@ -774,4 +774,40 @@ TEST_F(RenderTest, RepeatedStateIsNotSentButChangesAlwaysShow) {
   frame(*blue, *red, img);
   EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, left)), 1));
   EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, right)), 0));
+}
+
+// Small meshes sharing a material are drawn as one mesh built on the CPU and kept between
+// frames; a box that moves or whose mesh changes must show where and how it is now.
+TEST_F(RenderTest, MergedDrawsFollowMovedAndChangedMeshes) {
+  Mesh a(BuildBox({})), b(BuildBox({}));
+  for (Mesh* m : {&a, &b})
+    for (auto& c : m->EditData().colors) c = {1, 0, 0, 1};
+  CameraView cam = Camera();
+  // b stays nearer the camera than a, so the two keep their order in the merged mesh.
+  const glm::vec3 left(-1.5f, 0.5f, 2), middle(0, 0.5f, 2), right(1.5f, 0.5f, 1.5f);
+  auto white = Unlit({1, 1, 1, 1});
+  Image img;
+  auto frame = [&](glm::vec3 at, glm::vec3 bt) {
+    renderer->BeginFrame();
+    renderer->BeginCamera(cam);
+    renderer->Draw(a, *white, At(at));
+    renderer->Draw(b, *white, At(bt));
+    renderer->EndCamera();
+    renderer->EndFrame();
+    ASSERT_TRUE(renderer->ReadPixels(img));
+  };
+  frame(left, middle);
+  EXPECT_EQ(renderer->Stats().drawCalls, 1);
+  EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, left)), 0));
+  EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, middle)), 0));
+  EXPECT_LT(Pixel(img, Project(cam, right)).r, 60);
+  // b moves: it shows at its new place and leaves nothing behind.
+  frame(left, right);
+  EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, right)), 0));
+  EXPECT_LT(Pixel(img, Project(cam, middle)).r, 60);
+  // b's mesh changes in place, standing still.
+  for (auto& c : b.EditData().colors) c = {0, 0, 1, 1};
+  frame(left, right);
+  EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, left)), 0));
+  EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, right)), 2));
 }

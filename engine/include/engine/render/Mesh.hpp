@@ -1,6 +1,7 @@
 #pragma once
 // A mesh the renderer can draw: MeshData plus its GPU buffers, uploaded on first draw and again
 // after EditData() (trails and particles rebuild theirs every frame: mark them dynamic).
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/MeshData.hpp"
@@ -22,6 +23,8 @@ class Mesh {
   const Bounds& LocalBounds() const { return bounds_; }
   size_t TriangleCount() const { return data_.TriangleCount(); }
   bool Dynamic() const { return dynamic_; }
+  // Changes whenever the data may have changed; no two meshes share one.
+  uint64_t Revision() const { return revision_; }
 
   // Binds the vertex array, uploading first if needed; needs a current context. False when the
   // mesh is empty or the upload failed.
@@ -36,6 +39,7 @@ class Mesh {
   mutable unsigned vao_ = 0, vbo_ = 0, ibo_ = 0;
   mutable unsigned generation_ = 0;
   mutable bool dirty_ = true;
+  uint64_t revision_ = 0;
   mutable size_t vboBytes_ = 0, iboBytes_ = 0;
 };
 

@@ -157,8 +157,17 @@ class Renderer {
     uint32_t order;
   };
   struct BloomChain;
+  // Small meshes drawn one after another with one material, moved into the world on the CPU and
+  // drawn as one: the driver charges per draw. Kept while the same meshes stand in the same places.
+  struct MergedDraw {
+    std::vector<std::pair<uint64_t, glm::mat4>> parts;  // mesh revision, model matrix
+    std::unique_ptr<Mesh> mesh;
+    uint64_t usedFrame = 0;
+  };
 
   ShaderProgram* Program(const std::string& name);
+  static bool Mergeable(const DrawItem& item);
+  const Mesh& Merged(const DrawItem* first, const DrawItem* last);
   void Flush(std::vector<DrawItem>& items);
   void ApplyMaterial(ShaderProgram& p, const Material& m);
   void FlushUI();
@@ -187,6 +196,9 @@ class Renderer {
   std::map<std::string, bool> failedPrograms_;
   std::map<const ShaderProgram*, uint32_t> preparedFor_;  // program -> camera serial
   uint32_t cameraSerial_ = 0;
+  std::map<std::pair<const Material*, int>, MergedDraw> merged_;  // by material and camera of the frame
+  uint64_t frameSerial_ = 0;
+  int cameraInFrame_ = 0;
   std::vector<std::unique_ptr<Mesh>> billboardPool_;
   size_t billboardUsed_ = 0;
   // UI batch
