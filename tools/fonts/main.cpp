@@ -1,11 +1,14 @@
-// fontgen: the UI fonts as the game ships them. First the code points any shipped text can show:
-// what a font bakes up front (ASCII, Latin-1, punctuation, the game's symbols) and every
-// character of every string in the built assets' JSON, one "U+XXXX" a line; the file is rewritten
-// only when the list changes, so the fonts are cut again only then:
-//   fontgen glyphs <assets dir> <list file>
-// Then, once the subsetter has cut each UI font down to that list, its glyph atlas: baked with the
-// game's own settings, holding every listed character the font has, written beside the font:
-//   fontgen atlases <assets dir> <list file> <stamp file>
+// fontgen: the UI fonts as the game ships them. First two lists of code points, one "U+XXXX" a
+// line, each rewritten only when it changes (so the fonts are cut again only then): what the atlas
+// bakes, i.e. any shipped text can show (what a font bakes up front: ASCII, Latin-1, punctuation,
+// the game's symbols; and every character of every string in the built assets' JSON); and what
+// the cut-down font keeps: those and the European scripts, for texts from outside (a downloaded
+// list of games, names), which the game bakes from the font file when they first show:
+//   fontgen glyphs <assets dir> <atlas list> <font list>
+// Then, once the subsetter has cut each UI font down to the font list, its glyph atlas: baked
+// with the game's own settings, holding every character of the atlas list the font has, written
+// beside the font:
+//   fontgen atlases <assets dir> <atlas list> <stamp file>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -33,7 +36,24 @@ void CollectStrings(const nlohmann::json& j, std::set<char32_t>& out) {
   }
 }
 
-int Glyphs(const fs::path& root, const std::string& listFile) {
+// Beyond the atlas: Latin Extended-A and -B, Greek, Cyrillic, the rest of the punctuation block
+// and the currency signs.
+constexpr char32_t kOutsideTextRanges[][2] = {
+    {0x0100, 0x024F}, {0x0370, 0x03FF}, {0x0400, 0x04FF}, {0x2000, 0x206F}, {0x20A0, 0x20CF}};
+
+bool WriteList(const std::set<char32_t>& codepoints, const std::string& file) {
+  std::string list;
+  char line[16];
+  for (char32_t c : codepoints) {
+    std::snprintf(line, sizeof line, "U+%04X\n", static_cast<unsigned>(c));
+    list += line;
+  }
+  if (engine::WriteFileIfChanged(file, list)) return true;
+  std::fprintf(stderr, "fontgen: cannot write %s\n", file.c_str());
+  return false;
+}
+
+int Glyphs(const fs::path& root, const std::string& atlasList, const std::string& fontList) {
   std::set<char32_t> codepoints;
   for (char32_t c : engine::Font::CommonCodepoints()) codepoints.insert(c);
   int files = 0;
@@ -53,17 +73,12 @@ int Glyphs(const fs::path& root, const std::string& listFile) {
     CollectStrings(j, codepoints);
     ++files;
   }
-  std::string list;
-  char line[16];
-  for (char32_t c : codepoints) {
-    std::snprintf(line, sizeof line, "U+%04X\n", static_cast<unsigned>(c));
-    list += line;
-  }
-  if (!engine::WriteFileIfChanged(listFile, list)) {
-    std::fprintf(stderr, "fontgen: cannot write %s\n", listFile.c_str());
-    return 1;
-  }
-  std::printf("fontgen: %zu code points from what fonts bake up front and %d JSON files\n", codepoints.size(), files);
+  std::set<char32_t> kept = codepoints;
+  for (const auto& range : kOutsideTextRanges)
+    for (char32_t c = range[0]; c <= range[1]; ++c) kept.insert(c);
+  if (!WriteList(codepoints, atlasList) || !WriteList(kept, fontList)) return 1;
+  std::printf("fontgen: %zu code points for the atlases (what fonts bake up front and %d JSON files), %zu for the fonts\n",
+              codepoints.size(), files, kept.size());
   return 0;
 }
 
@@ -113,10 +128,10 @@ int Atlases(const fs::path& root, const std::string& listFile, const std::string
 
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
-  if (what == "glyphs" && argc == 4) return Glyphs(argv[2], argv[3]);
+  if (what == "glyphs" && argc == 5) return Glyphs(argv[2], argv[3], argv[4]);
   if (what == "atlases" && argc == 5) return Atlases(argv[2], argv[3], argv[4]);
   std::fprintf(stderr,
-               "usage: fontgen glyphs <assets dir> <list file>\n"
-               "       fontgen atlases <assets dir> <list file> <stamp file>\n");
+               "usage: fontgen glyphs <assets dir> <atlas list> <font list>\n"
+               "       fontgen atlases <assets dir> <atlas list> <stamp file>\n");
   return 2;
 }

@@ -12,12 +12,13 @@ if(NOT SKID_FONT_PYTHON)
 endif()
 
 set(skid_fonts_dir ${CMAKE_BINARY_DIR}/tools/fonts)
-set(SKID_FONT_CODEPOINTS ${skid_fonts_dir}/codepoints.txt)
-# The list is made on every build (the texts may have changed) but rewritten only when it differs,
-# so the fonts and atlases are made again only then.
+set(SKID_ATLAS_CODEPOINTS ${skid_fonts_dir}/atlas-codepoints.txt)
+set(SKID_FONT_CODEPOINTS ${skid_fonts_dir}/font-codepoints.txt)
+# The lists are made on every build (the texts may have changed) but rewritten only when they
+# differ, so the fonts and atlases are made again only then.
 add_custom_target(skid_font_codepoints ALL
-  COMMAND fontgen glyphs ${SKID_ASSET_DIR} ${SKID_FONT_CODEPOINTS}
-  BYPRODUCTS ${SKID_FONT_CODEPOINTS}
+  COMMAND fontgen glyphs ${SKID_ASSET_DIR} ${SKID_ATLAS_CODEPOINTS} ${SKID_FONT_CODEPOINTS}
+  BYPRODUCTS ${SKID_ATLAS_CODEPOINTS} ${SKID_FONT_CODEPOINTS}
   COMMENT "Listing the characters the assets' texts use"
   VERBATIM)
 if(TARGET copy_assets)
@@ -40,8 +41,8 @@ endforeach()
 set(SKID_FONTS_STAMP ${skid_fonts_dir}/atlases.stamp)
 add_custom_command(
   OUTPUT ${SKID_FONTS_STAMP}
-  COMMAND fontgen atlases ${SKID_ASSET_DIR} ${SKID_FONT_CODEPOINTS} ${SKID_FONTS_STAMP}
-  DEPENDS fontgen ${skid_font_outputs} ${SKID_FONT_CODEPOINTS}
+  COMMAND fontgen atlases ${SKID_ASSET_DIR} ${SKID_ATLAS_CODEPOINTS} ${SKID_FONTS_STAMP}
+  DEPENDS fontgen ${skid_font_outputs} ${SKID_ATLAS_CODEPOINTS}
   COMMENT "Baking the UI fonts' glyph atlases"
   VERBATIM)
 add_custom_target(skid_fonts ALL DEPENDS ${SKID_FONTS_STAMP})

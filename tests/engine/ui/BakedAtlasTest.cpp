@@ -257,7 +257,8 @@ TEST_F(BuiltAtlas, BothUIFacesStartFromTheBuildsAtlasAndShowEveryTextWithoutTheF
 }
 
 // The build's cut-down fonts draw, space and kern every character of their atlases exactly as the
-// whole fonts they were cut from.
+// whole fonts they were cut from; a character they keep beyond the atlas (for texts from outside)
+// is drawn from the file as the whole font draws it.
 TEST_F(BuiltAtlas, TheCutDownFontsMatchTheWholeOnes) {
   for (bool bold : {false, true}) {
     SCOPED_TRACE(ui::UIFont::ResourcePath(bold));
@@ -294,9 +295,16 @@ TEST_F(BuiltAtlas, TheCutDownFontsMatchTheWholeOnes) {
       }
     EXPECT_GT(kerned, 500);
     EXPECT_EQ(differ, 0);
+    ASSERT_FALSE(built->IsBaked(U'Ж'));
+    const FontGlyph zhe = built->Glyph(built->GlyphFor(U'Ж'));
+    EXPECT_TRUE(built->HoldsFontFile());
+    const FontGlyph& wholeZhe = whole->Glyph(whole->GlyphFor(U'Ж'));
+    ASSERT_FALSE(zhe.fallback);
+    EXPECT_EQ(zhe.advance, wholeZhe.advance);
+    EXPECT_TRUE(fonttest::GlyphTexels(*built, zhe) == fonttest::GlyphTexels(*whole, wholeZhe));
     // Characters of the whole font outside the cut show as the box, not as some other glyph.
-    EXPECT_TRUE(whole->HasCodepoint(U'Ж'));
-    EXPECT_TRUE(built->Glyph(built->GlyphFor(U'Ж')).fallback);
+    EXPECT_TRUE(whole->HasCodepoint(U'Ա'));  // Armenian
+    EXPECT_TRUE(built->Glyph(built->GlyphFor(U'Ա')).fallback);
   }
 }
 
