@@ -28,6 +28,8 @@
 #include "engine/render/GraphicsDevice.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderSystem.hpp"
+#include "engine/ui/Font.hpp"
+#include "engine/ui/Text.hpp"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -244,10 +246,18 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
     device = OpenDevice(o, error);  // no threads in the page: the first frame warms
 #else
     {
-      // The templates the load asked for are built while the window and its context open: the
-      // device touches none of the engine's objects, and this thread touches nothing else.
-      std::thread warming([] { Prefab::WarmQueued(); });
+      // While the window and its context open, the templates the load asked for are built and
+      // the pixels the first frames draw are read (the fonts' atlases, the loaded textures): the
+      // device touches none of the engine's objects or assets, and this thread touches nothing
+      // else.
+      std::thread warming([] {
+        Prefab::WarmQueued();
+        for (bool bold : {false, true})
+          if (const Font* font = ui::UIFont::Get(bold)) font->AtlasPixels();
+        RenderAssets::ReadWaiting();
+      });
       device = OpenDevice(o, error);
+      FrameTimes::Get().StartupStep("window open");
       warming.join();
     }
 #endif

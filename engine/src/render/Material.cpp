@@ -148,6 +148,16 @@ int RenderAssets::UploadWaiting(int max) {
   return done;
 }
 
+int RenderAssets::ReadWaiting() {
+  int read = 0;
+  for (auto& [name, tex] : TheCache().textures) {
+    if (!tex || tex->Uploaded() || tex->CpuBytes() > 0) continue;
+    tex->ReadSource();
+    read += tex->CpuBytes() > 0;
+  }
+  return read;
+}
+
 std::shared_ptr<Material> RenderAssets::LoadMaterial(const std::string& nameIn) {
   Cache& c = TheCache();
   const std::string name = StripPrefix(nameIn, "Materials/");

@@ -132,6 +132,12 @@ void Texture::StoreR8(int width, int height, const uint8_t* data) {
                 &data[static_cast<size_t>(height - 1 - y) * width], width);
 }
 
+void Texture::ReadSource() {
+  if (!source_ || !pixels_.empty() || Uploaded()) return;
+  Image image;
+  if (source_(image) && image.width == width_ && image.height == height_) Store(image);
+}
+
 bool Texture::Uploaded() const { return handle_ != 0 && !dirty_ && generation_ == GlContextGeneration(); }
 
 unsigned Texture::Handle() const {

@@ -327,6 +327,34 @@ TEST_F(RenderTest, TexturesLoadedAheadGoUpOneAtATime) {
   RenderAssets::Clear();
 }
 
+TEST_F(RenderTest, ATextureReadAheadUploadsWhatWasReadAndAsksItsSourceOnce) {
+  int asked = 0;
+  auto tex = Texture::FromSource(4, 4, [&](Image& out) {
+    ++asked;
+    out = Image(4, 4, {0, 200, 0, 255});
+    return true;
+  });
+  tex->ReadSource();  // what start-up does on its second thread, without GL
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(tex->CpuBytes(), 4u * 4u * 4u);
+  tex->ReadSource();
+  EXPECT_EQ(asked, 1) << "read twice";
+  renderer->BeginFrame();
+  CameraView cam = Camera();
+  cam.clearColor = {0, 0, 0, 1};
+  renderer->BeginCamera(cam);
+  renderer->EndCamera();
+  renderer->DrawUIQuad({20, 20, 40, 40}, {1, 1, 1, 1}, tex.get(), {0, 1, 1, 0});
+  renderer->EndFrame();
+  Image img;
+  ASSERT_TRUE(renderer->ReadPixels(img));
+  EXPECT_NEAR(img.At(40, 40).g, 200, 2);
+  EXPECT_EQ(asked, 1) << "the upload asked the source again";
+  EXPECT_EQ(tex->CpuBytes(), 0u) << "the pixels read ahead were kept after the upload";
+  tex->ReadSource();
+  EXPECT_EQ(asked, 1) << "an uploaded texture was read again";
+}
+
 TEST_F(RenderTest, MipmappedTexturesShrunkOnScreenShowTheAverageOfTheirPixels) {
   // A black and white checker drawn at an eighth of its size reads from a small level: grey,
   // not black (a level missing leaves the texture incomplete) and not a sample of the checker.

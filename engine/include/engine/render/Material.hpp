@@ -101,6 +101,9 @@ class RenderAssets {
   // returns how many. Called once a frame, so a look loaded ahead of its first showing is ready
   // by then without one frame paying for all of it.
   static int UploadWaiting(int max);
+  // Reads the pixels of every loaded texture not on the GPU yet (no GL needed), so their uploads
+  // only send them; returns how many were read.
+  static int ReadWaiting();
   // A 4 x 4 white texture, stand-in for an unset texture.
   static std::shared_ptr<Texture> WhiteTexture();
   // Forgets every cached asset (scene reloads keep them; tests start clean).

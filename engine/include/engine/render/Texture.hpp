@@ -55,6 +55,9 @@ class Texture {
   unsigned Handle() const;
   // On the GPU of the current context with its latest pixels.
   bool Uploaded() const;
+  // Reads a sourced texture's pixels now, so its upload only sends them (start-up reads the
+  // loaded textures on another thread while the window opens). Nothing for one already held.
+  void ReadSource();
 
  private:
   Texture() = default;
