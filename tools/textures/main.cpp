@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "../common/ParallelFor.hpp"
+#include "Png.hpp"
 #include "engine/core/Files.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/ProceduralTextures.hpp"
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
     fs::path tmp = file;
     tmp += ".tmp";
     // Through a temporary file and a rename, so an interrupted build leaves no half picture.
-    if (engine::GenerateTexture(names[i], image) && image.SavePngCompact(tmp.string()) && (fs::rename(tmp, file, ec), !ec))
+    if (engine::GenerateTexture(names[i], image) && texgen::WriteSmallestPng(image, tmp.string()) && (fs::rename(tmp, file, ec), !ec))
       return true;
     std::fprintf(stderr, "texgen: cannot write %s\n", file.c_str());
     return false;

@@ -1,7 +1,9 @@
 # texgen: every generated texture (the engine's one table of them, whoever adds to it) drawn at
 # build time into assets/Textures, so the game reads pictures instead of drawing them.
-add_executable(texgen ${CMAKE_SOURCE_DIR}/tools/textures/main.cpp)
-target_link_libraries(texgen PRIVATE engine_render nlohmann_json::nlohmann_json)
+add_executable(texgen ${CMAKE_SOURCE_DIR}/tools/textures/main.cpp ${CMAKE_SOURCE_DIR}/tools/textures/Png.cpp)
+# zlib at its strongest for the shipped pictures (the game reads them with its own decoder).
+find_package(ZLIB REQUIRED)
+target_link_libraries(texgen PRIVATE engine_render nlohmann_json::nlohmann_json ZLIB::ZLIB)
 
 set(SKID_TEXGEN_STAMP ${CMAKE_BINARY_DIR}/tools/textures/textures.stamp)
 add_custom_command(

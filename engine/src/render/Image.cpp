@@ -55,19 +55,29 @@ bool Image::SavePng(const std::string& path) const {
   return stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4) != 0;
 }
 
-bool Image::SavePngCompact(const std::string& path) const {
-  if (Empty()) return false;
+int Image::FewestChannels() const {
   bool opaque = true, grey = true;
   for (size_t i = 0; i < pixels.size(); i += 4) {
     opaque = opaque && pixels[i + 3] == 255;
     grey = grey && pixels[i] == pixels[i + 1] && pixels[i] == pixels[i + 2];
   }
-  const int channels = grey ? (opaque ? 1 : 2) : (opaque ? 3 : 4);
+  return grey ? (opaque ? 1 : 2) : (opaque ? 3 : 4);
+}
+
+std::vector<uint8_t> Image::Packed(int channels) const {
+  static constexpr int kKeep[5][4] = {{}, {0}, {0, 3}, {0, 1, 2}, {0, 1, 2, 3}};
+  channels = std::clamp(channels, 1, 4);
   std::vector<uint8_t> packed;
   packed.reserve(pixels.size() / 4 * channels);
-  static constexpr int kKeep[5][4] = {{}, {0}, {0, 3}, {0, 1, 2}, {0, 1, 2, 3}};
   for (size_t i = 0; i < pixels.size(); i += 4)
     for (int c = 0; c < channels; ++c) packed.push_back(pixels[i + kKeep[channels][c]]);
+  return packed;
+}
+
+bool Image::SavePngCompact(const std::string& path) const {
+  if (Empty()) return false;
+  const int channels = FewestChannels();
+  const std::vector<uint8_t> packed = Packed(channels);
   return stbi_write_png(path.c_str(), width, height, channels, packed.data(), width * channels) != 0;
 }
 

@@ -28,6 +28,10 @@ struct Image {
   // The same picture in the fewest channels that hold it exactly (grey, grey and alpha, RGB or
   // RGBA), for files shipped with the game; LoadPng gives RGBA back either way.
   bool SavePngCompact(const std::string& path) const;
+  // What SavePngCompact stores: 1 grey, 2 grey and alpha, 3 RGB, 4 RGBA; and the pixels in
+  // that many channels.
+  int FewestChannels() const;
+  std::vector<uint8_t> Packed(int channels) const;
   static bool LoadPng(const std::string& path, Image& out);
   // Decodes PNG or JPEG bytes from outside (a download). The size is read from the header first:
   // a picture wider or taller than `maxSide` is refused before any pixel memory is taken. On
