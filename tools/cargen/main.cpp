@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../common/CompactJson.hpp"
 #include "engine/core/Files.hpp"
 #include "engine/render/MeshBuilders.hpp"
 #include "Models.hpp"
@@ -161,14 +162,14 @@ int main(int argc, char** argv) {
   for (const auto& [model, look] : cars) {
     ordered_json prefab = CarPrefab(*model, *look);
     ok &= engine::WriteFileIfChanged((assets / "Prefab" / look->folder / (std::string(model->name) + ".prefab.json")).string(),
-                                     prefab.dump(1) + "\n");
+                                     tools::CompactJson(prefab));
   }
   const int written = static_cast<int>(cars.size());
   ordered_json paint = {{"shader", "Lit"}, {"blend", "opaque"}, {"_Color", {1.0, 1.0, 1.0, 1.0}}};
-  ok &= engine::WriteFileIfChanged((assets / "Materials" / "CarPaint_Mat.json").string(), paint.dump(1) + "\n");
+  ok &= engine::WriteFileIfChanged((assets / "Materials" / "CarPaint_Mat.json").string(), tools::CompactJson(paint));
   ordered_json tyre = {{"shader", "Lit"}, {"blend", "opaque"}, {"_Color", {1.0, 1.0, 1.0, 1.0}}};
-  ok &= engine::WriteFileIfChanged((assets / "Materials" / "CarTyre_Mat.json").string(), tyre.dump(1) + "\n");
-  ok &= engine::WriteFileIfChanged((assets / "Materials" / "CarTrim_Mat.json").string(), tyre.dump(1) + "\n");
+  ok &= engine::WriteFileIfChanged((assets / "Materials" / "CarTyre_Mat.json").string(), tools::CompactJson(tyre));
+  ok &= engine::WriteFileIfChanged((assets / "Materials" / "CarTrim_Mat.json").string(), tools::CompactJson(tyre));
   if (!ok) {
     std::fprintf(stderr, "cargen: could not write below %s\n", argv[2]);
     return 1;

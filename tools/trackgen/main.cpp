@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "../common/CompactJson.hpp"
 #include "Pieces.hpp"
 #include "engine/core/Files.hpp"
 
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   int written = 0;
   for (const auto& [path, prefab] : trackgen::AllPrefabs()) {
     const fs::path file = root / "Prefab" / (path + ".prefab.json");
-    if (!engine::WriteFileIfChanged(file.string(), prefab.dump(1) + "\n")) {
+    if (!engine::WriteFileIfChanged(file.string(), tools::CompactJson(prefab))) {
       std::fprintf(stderr, "trackgen: cannot write %s\n", file.c_str());
       return 1;
     }
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   }
   for (const auto& [name, material] : trackgen::AllMaterials()) {
     const fs::path file = root / "Materials" / (name + ".json");
-    if (!engine::WriteFileIfChanged(file.string(), material.dump(1) + "\n")) {
+    if (!engine::WriteFileIfChanged(file.string(), tools::CompactJson(material))) {
       std::fprintf(stderr, "trackgen: cannot write %s\n", file.c_str());
       return 1;
     }
