@@ -304,19 +304,19 @@ void Renderer::Flush(std::vector<DrawItem>& items) {
       ApplyMaterial(*p, *first->material);
       currentMat = first->material;
     }
-    const Mesh* mesh = first->mesh;
-    if (first + 1 < items.data() + end) {
-      mesh = &Merged(first, items.data() + end);
-      p->SetMat4("u_Model", glm::mat4(1.0f));
-      p->SetMat3("u_NormalMatrix", glm::mat3(1.0f));
-    } else {
-      p->SetMat4("u_Model", first->model);
-      p->SetMat3("u_NormalMatrix", glm::transpose(glm::inverse(glm::mat3(first->model))));
-    }
-    if (!mesh->Bind()) continue;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh->IndexCount()), GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(mesh->TriangleCount());
+    auto draw = [&](const Mesh& mesh, const glm::mat4& model) {
+      p->SetMat4("u_Model", model);
+      p->SetMat3("u_NormalMatrix", glm::transpose(glm::inverse(glm::mat3(model))));
+      if (!mesh.Bind()) return;
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_INT, nullptr);
+      ++stats_.drawCalls;
+      stats_.triangles += static_cast<int>(mesh.TriangleCount());
+    };
+    const DrawItem* last = items.data() + end;
+    if (const Mesh* merged = first + 1 < last ? Merged(first, last) : nullptr)
+      draw(*merged, glm::mat4(1.0f));
+    else
+      for (const DrawItem* item = first; item != last; ++item) draw(*item->mesh, item->model);
   }
   state.BindVertexArray(0);
   state.DepthMask(true);
@@ -353,24 +353,29 @@ bool Renderer::Mergeable(const DrawItem& item) {
          d.normals.size() == n && d.uvs.size() == n && d.colors.size() == n;
 }
 
-const Mesh& Renderer::Merged(const DrawItem* first, const DrawItem* last) {
+const Mesh* Renderer::Merged(const DrawItem* first, const DrawItem* last) {
   MergedDraw& m = merged_[{first->material, cameraInFrame_}];
   m.usedFrame = frameSerial_;
   const size_t n = static_cast<size_t>(last - first);
-  bool same = m.mesh && m.parts.size() == n;
+  bool same = m.parts.size() == n;
   for (size_t k = 0; same && k < n; ++k)
     same = m.parts[k].first == first[k].mesh->Revision() && m.parts[k].second == first[k].model;
-  if (same) return *m.mesh;
+  if (!same) {
+    // Changed since the last frame: drawn one by one until the parts hold still for a frame, so
+    // something that moves every frame is never copied every frame.
+    m.parts.clear();
+    for (const DrawItem* it = first; it != last; ++it) m.parts.emplace_back(it->mesh->Revision(), it->model);
+    m.built = false;
+    return nullptr;
+  }
+  if (m.built) return m.mesh.get();
   if (!m.mesh) m.mesh = std::make_unique<Mesh>(MeshData(), true);
   // The merged mesh's bounds are not kept up to date: its parts were culled one by one.
   MeshData& d = m.mesh->EditData();
   d.Clear();
-  m.parts.clear();
-  for (const DrawItem* it = first; it != last; ++it) {
-    AppendMoved(d, it->mesh->Data(), it->model);
-    m.parts.emplace_back(it->mesh->Revision(), it->model);
-  }
-  return *m.mesh;
+  for (const DrawItem* it = first; it != last; ++it) AppendMoved(d, it->mesh->Data(), it->model);
+  m.built = true;
+  return m.mesh.get();
 }
 
 void Renderer::EndFrame() {

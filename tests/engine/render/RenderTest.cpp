@@ -96,7 +96,7 @@ TEST_F(RenderTest, SharedMaterialRecoloursEveryMeshUsingIt) {
   };
   Image before, after;
   frame(before);
-  EXPECT_EQ(renderer->Stats().drawCalls, 2);  // the boxes, one after the other, share a draw
+  EXPECT_EQ(renderer->Stats().drawCalls, 3);
   EXPECT_EQ(renderer->Stats().triangles, 12 + 12 + 32);
   EXPECT_TRUE(IsMostly(Pixel(before, Project(cam, left)), 0));
   EXPECT_TRUE(IsMostly(Pixel(before, Project(cam, right)), 0));
@@ -804,8 +804,9 @@ TEST_F(RenderTest, RepeatedStateIsNotSentButChangesAlwaysShow) {
   EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, right)), 0));
 }
 
-// Small meshes sharing a material are drawn as one mesh built on the CPU and kept between
-// frames; a box that moves or whose mesh changes must show where and how it is now.
+// Small meshes sharing a material are drawn as one mesh built on the CPU once they have held
+// still for a frame, and kept; a box that moves or whose mesh changes must show where and how it
+// is now, on the frame it changes and on the frames after.
 TEST_F(RenderTest, MergedDrawsFollowMovedAndChangedMeshes) {
   Mesh a(BuildBox({})), b(BuildBox({}));
   for (Mesh* m : {&a, &b})
@@ -824,18 +825,30 @@ TEST_F(RenderTest, MergedDrawsFollowMovedAndChangedMeshes) {
     renderer->EndFrame();
     ASSERT_TRUE(renderer->ReadPixels(img));
   };
-  frame(left, middle);
-  EXPECT_EQ(renderer->Stats().drawCalls, 1);
-  EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, left)), 0));
-  EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, middle)), 0));
-  EXPECT_LT(Pixel(img, Project(cam, right)).r, 60);
-  // b moves: it shows at its new place and leaves nothing behind.
-  frame(left, right);
-  EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, right)), 0));
-  EXPECT_LT(Pixel(img, Project(cam, middle)).r, 60);
-  // b's mesh changes in place, standing still.
-  for (auto& c : b.EditData().colors) c = {0, 0, 1, 1};
-  frame(left, right);
-  EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, left)), 0));
-  EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, right)), 2));
+  struct Step {
+    glm::vec3 b;
+    glm::vec4 bColour;  // set on b's mesh before the step
+    glm::vec3 shown, empty;
+    int bChannel;
+  };
+  const Step steps[] = {
+      {middle, {1, 0, 0, 1}, middle, right, 0},  // first showing
+      {right, {1, 0, 0, 1}, right, middle, 0},   // b moves
+      {right, {0, 0, 1, 1}, right, middle, 2},   // b's mesh changes in place, standing still
+  };
+  for (const Step& s : steps) {
+    if (s.bColour != b.Data().colors[0]) {
+      for (auto& c : b.EditData().colors) c = s.bColour;
+    }
+    for (int f = 0; f < 3; ++f) {
+      SCOPED_TRACE(testing::Message() << "step to b at x " << s.b.x << ", frame " << f);
+      frame(left, s.b);
+      if (f > 0) {
+        EXPECT_EQ(renderer->Stats().drawCalls, 1);
+      }
+      EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, left)), 0));
+      EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, s.shown)), s.bChannel));
+      EXPECT_LT(std::max(Pixel(img, Project(cam, s.empty)).r, Pixel(img, Project(cam, s.empty)).b), 60);
+    }
+  }
 }

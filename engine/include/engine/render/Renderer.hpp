@@ -158,16 +158,18 @@ class Renderer {
   };
   struct BloomChain;
   // Small meshes drawn one after another with one material, moved into the world on the CPU and
-  // drawn as one: the driver charges per draw. Kept while the same meshes stand in the same places.
+  // drawn as one. Kept while the same meshes stand in the same places.
   struct MergedDraw {
     std::vector<std::pair<uint64_t, glm::mat4>> parts;  // mesh revision, model matrix
     std::unique_ptr<Mesh> mesh;
+    bool built = false;  // mesh holds parts
     uint64_t usedFrame = 0;
   };
 
   ShaderProgram* Program(const std::string& name);
   static bool Mergeable(const DrawItem& item);
-  const Mesh& Merged(const DrawItem* first, const DrawItem* last);
+  // The merged mesh of these draws, or null when they differ from the last frame's.
+  const Mesh* Merged(const DrawItem* first, const DrawItem* last);
   void Flush(std::vector<DrawItem>& items);
   void ApplyMaterial(ShaderProgram& p, const Material& m);
   void FlushUI();
