@@ -380,8 +380,31 @@ Prefab::Prefab(std::string path, json root) : path_(std::move(path)), root_(std:
 
 Prefab::~Prefab() = default;
 
+const json& Prefab::root() const {
+  if (released_) {
+    released_ = false;
+    const std::string file = Resources::FilePath(path_, ".prefab.json");
+    std::string text;
+    json again;
+    if (ReadWholeFile(file, text) && ParseBoundedJson(text, again) && again.is_object()) {
+      root_ = std::move(again);
+    } else {
+      Debug::LogWarning(file + ": could not be read again; building it from nothing");
+      root_ = json::object();
+    }
+  }
+  return root_;
+}
+
 void Prefab::Warm() const {
-  if (!template_) template_ = std::make_unique<Template>(*this);
+  if (template_) return;
+  template_ = std::make_unique<Template>(*this);
+  // Copies need the JSON no more (it is a large share of a prefab's memory). Not while a build is
+  // under way: it may still be reading this document.
+  if (template_->copyable && fromFile_ && Lifecycle::suspendDepth == 0) {
+    json().swap(root_);
+    released_ = true;
+  }
 }
 
 namespace {

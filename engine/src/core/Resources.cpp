@@ -52,7 +52,8 @@ std::shared_ptr<const Prefab> Resources::Load<Prefab>(const std::string& path) {
     Debug::LogWarning(file + ": not a valid prefab (" + why + "); skipped");
     return nullptr;
   }
-  auto prefab = std::make_shared<const Prefab>(path, std::move(json));
+  auto prefab = std::make_shared<Prefab>(path, std::move(json));
+  prefab->fromFile_ = true;
   cache.emplace(path, prefab);
   return prefab;
 }

@@ -178,4 +178,25 @@ TEST_F(PrefabTemplateTest, ReferencesIntoTheTreeAreBuiltFromTheJsonForEachInstan
   }
 }
 
+// A copied prefab lets go of its JSON; a prefab built from JSON that nests it later still gets
+// all of it.
+TEST_F(PrefabTemplateTest, APrefabNestedAfterItsTemplateWasBuiltIsWhole) {
+  Write("Prefab/Holder", R"({"name": "Holder", "components": [{"type": "Pointer", "target": "Lamp02/Bulb"}],
+                             "children": [{"prefab": "Prefab/Lamp", "name": "Lamp02"}]})");
+  auto lamp = Resources::Load<Prefab>("Prefab/Lamp");
+  lamp->Warm();
+  ASSERT_TRUE(lamp->Templated());
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    GameObject* holder = Instantiate(Resources::Load<Prefab>("Prefab/Holder"));
+    auto* p = holder->GetComponent<Pointer>();
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p->target, nullptr);
+    EXPECT_EQ(p->target->GetComponent<Gauge>()->speed, 9.0f);
+    EXPECT_EQ(holder->transform()->Find("Lamp02")->gameObject()->layer, 3);
+    ExpectSameTree(Instantiate(lamp)->transform()->Find("Bulb")->gameObject(),
+                   holder->transform()->Find("Lamp02/Bulb")->gameObject(), "Bulb");
+  }
+}
+
 }  // namespace

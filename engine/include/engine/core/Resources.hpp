@@ -23,7 +23,9 @@ class Prefab {
   Prefab(const Prefab&) = delete;
   Prefab& operator=(const Prefab&) = delete;
   const std::string& path() const { return path_; }
-  const nlohmann::json& root() const { return root_; }
+  // The prefab's JSON. A prefab whose instances are copies of its template lets go of it once
+  // the template is built; asking for it after that reads the file again.
+  const nlohmann::json& root() const;
 
   // Builds the template now, so the first instance costs no more than the next.
   void Warm() const;
@@ -40,9 +42,12 @@ class Prefab {
 
  private:
   friend GameObject* Instantiate(const Prefab& prefab, Transform* parent);
+  friend class Resources;
   struct Template;
   std::string path_;
-  nlohmann::json root_;
+  mutable nlohmann::json root_;
+  bool fromFile_ = false;          // read by Resources, so it can be read again
+  mutable bool released_ = false;  // root_ let go of after the template was built
   mutable std::unique_ptr<Template> template_;
 };
 
