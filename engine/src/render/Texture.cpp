@@ -37,6 +37,35 @@ void UploadSmallerLevels(const std::vector<uint8_t>& level0, int width, int heig
   }
 }
 
+// WebGL 2 has no texture swizzle, so in the browser every picture goes up as RGBA.
+#ifdef __EMSCRIPTEN__
+constexpr bool kSwizzles = false;
+#else
+constexpr bool kSwizzles = true;
+#endif
+
+enum class GreyLayout { None, Opaque, WithAlpha };
+
+// Whether every RGBA pixel has red = green = blue, and whether all of them are opaque too.
+GreyLayout GreyLayoutOf(const std::vector<uint8_t>& rgba) {
+  bool opaque = true;
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+    if (rgba[i] != rgba[i + 1] || rgba[i] != rgba[i + 2]) return GreyLayout::None;
+    opaque = opaque && rgba[i + 3] == 255;
+  }
+  return opaque ? GreyLayout::Opaque : GreyLayout::WithAlpha;
+}
+
+std::vector<uint8_t> PackGrey(const std::vector<uint8_t>& rgba, GreyLayout layout) {
+  const size_t pixels = rgba.size() / 4, channels = layout == GreyLayout::WithAlpha ? 2 : 1;
+  std::vector<uint8_t> out(pixels * channels);
+  for (size_t i = 0; i < pixels; ++i) {
+    out[i * channels] = rgba[i * 4];
+    if (channels == 2) out[i * 2 + 1] = rgba[i * 4 + 3];
+  }
+  return out;
+}
+
 }  // namespace
 
 std::shared_ptr<Texture> Texture::FromImage(const Image& image, TextureSampling sampling,
@@ -160,21 +189,44 @@ unsigned Texture::Handle() const {
   if (!handle_) glGenTextures(1, &handle_);
   generation_ = GlContextGeneration();
   gl::State::Get().BindTexture(gl::State::Get().ActiveUnit(), handle_);
-  gl::Counted().uploadBytes += static_cast<int64_t>(pixels_.size());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  if (format_ == TextureFormat::R8)
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width_, height_, 0, GL_RED, GL_UNSIGNED_BYTE, pixels_.data());
-  else
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels_.data());
+  const std::vector<uint8_t>* level0 = &pixels_;
+  std::vector<uint8_t> packed;
+  int channels = 4;
+  GLenum internal = GL_RGBA8, layout = GL_RGBA;
+  GLint swizzle[4] = {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA};
+  if (format_ == TextureFormat::R8) {
+    channels = 1;
+    internal = GL_R8;
+    layout = GL_RED;
+  } else if (const GreyLayout grey = kSwizzles ? GreyLayoutOf(pixels_) : GreyLayout::None; grey != GreyLayout::None) {
+    // A grey picture goes up as one channel (two with alpha): the driver keeps a quarter (half)
+    // of the bytes, and the swizzle makes it sample exactly as the RGBA would.
+    const bool alpha = grey == GreyLayout::WithAlpha;
+    packed = PackGrey(pixels_, grey);
+    level0 = &packed;
+    channels = alpha ? 2 : 1;
+    internal = alpha ? GL_RG8 : GL_R8;
+    layout = alpha ? GL_RG : GL_RED;
+    swizzle[1] = swizzle[2] = GL_RED;
+    swizzle[3] = alpha ? GL_GREEN : GL_ONE;
+  }
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internal), width_, height_, 0, layout, GL_UNSIGNED_BYTE,
+               level0->data());
+  gl::Counted().uploadBytes += static_cast<int64_t>(level0->size());
+  if (kSwizzles) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+  }
   const GLint wrap = sampling_.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   const GLint mag = sampling_.linear ? GL_LINEAR : GL_NEAREST;
   GLint min = mag;
   if (sampling_.mipmaps) {
-    if (format_ == TextureFormat::R8) UploadSmallerLevels(pixels_, width_, height_, 1, GL_R8, GL_RED);
-    else UploadSmallerLevels(pixels_, width_, height_, 4, GL_RGBA8, GL_RGBA);
+    UploadSmallerLevels(*level0, width_, height_, channels, internal, layout);
     min = sampling_.linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
   }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);

@@ -313,6 +313,44 @@ TEST_F(RenderTest, SourcedAtlasUploadsWhatItsSourceGivesAndKeepsNoCopy) {
   EXPECT_EQ(atlas->Handle(), 0u);
 }
 
+// Grey pictures go to the driver with one or two channels; what is drawn must not change.
+TEST_F(RenderTest, GreyTexturesGoUpSmallerAndDrawTheSame) {
+  struct Case {
+    const char* name;
+    std::vector<glm::u8vec4> texels;  // 2 x 2, top row first
+    bool mipmaps;
+    int64_t bytes;  // uploaded
+  } cases[] = {
+      {"grey", {{0, 0, 0, 255}, {90, 90, 90, 255}, {200, 200, 200, 255}, {255, 255, 255, 255}}, false, 4},
+      {"grey with alpha", {{255, 255, 255, 0}, {255, 255, 255, 128}, {60, 60, 60, 255}, {180, 180, 180, 40}}, true, 8},
+      {"one pixel of colour", {{10, 10, 10, 255}, {10, 10, 10, 255}, {10, 10, 11, 255}, {10, 10, 10, 255}}, false, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Image picture(2, 2);
+    for (int i = 0; i < 4; ++i) picture.Set(i % 2, i / 2, c.texels[i]);
+    auto texture = Texture::FromImage(picture, {false, c.mipmaps, false});
+    renderer->BeginFrame();
+    texture->Handle();
+    renderer->EndFrame();
+    EXPECT_EQ(renderer->Stats().uploadBytes, c.bytes);
+    renderer->BeginFrame();
+    CameraView cam = Camera();
+    cam.clearColor = {0, 0, 0, 1};
+    renderer->BeginCamera(cam);
+    renderer->EndCamera();
+    renderer->DrawUIQuad({20, 20, 40, 40}, {1, 1, 1, 1}, texture.get());
+    renderer->EndFrame();
+    Image img;
+    ASSERT_TRUE(renderer->ReadPixels(img));
+    for (int i = 0; i < 4; ++i) {
+      const glm::u8vec4 t = c.texels[i];
+      const glm::u8vec4 got = img.At(30 + 20 * (i % 2), 30 + 20 * (i / 2));
+      for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(got[ch], t[ch] * t.a / 255.0, 1.0) << "texel " << i << " channel " << ch;
+    }
+  }
+}
+
 TEST_F(RenderTest, TexturesLoadedAheadGoUpOneAtATime) {
   RenderAssets::Clear();
   const auto a = RenderAssets::LoadTexture("Textures/Road_1"), b = RenderAssets::LoadTexture("Textures/Barrel_2");
