@@ -30,7 +30,7 @@ Renderer::Renderer(GraphicsDevice& device)
   // Every program is compiled and linked now, before the first frame, not on its first draw.
   if (gl_)
     for (const char* name : {shaders::kLit, shaders::kUnlit, shaders::kTextureMix, shaders::kParticle, shaders::kUI,
-                             "#bright", "#blur", "#composite"})
+                             shaders::kUIText, "#bright", "#blur", "#composite"})
       Program(name);
 }
 
@@ -42,9 +42,9 @@ ShaderProgram* Renderer::Program(const std::string& name) {
   if (failedPrograms_.count(name)) return nullptr;
   std::string vs, fs, log;
   bool known = true;
-  if (name == shaders::kUI) {
+  if (name == shaders::kUI || name == shaders::kUIText) {
     vs = shaders::UIVertex(gles_);
-    fs = shaders::UIFragment(gles_);
+    fs = name == shaders::kUI ? shaders::UIFragment(gles_) : shaders::UITextFragment(gles_);
   } else if (name == "#bright") {
     vs = shaders::FullscreenVertex(gles_);
     fs = shaders::BrightPassFragment(gles_);

@@ -51,7 +51,7 @@ void Renderer::FlushUI() {
     uiVerts_.clear();
     return;
   }
-  ShaderProgram* p = Program(shaders::kUI);
+  ShaderProgram* p = Program(uiMode_ == UITextureMode::AlphaOnly ? shaders::kUIText : shaders::kUI);
   if (!p) {
     uiVerts_.clear();
     return;
@@ -59,7 +59,7 @@ void Renderer::FlushUI() {
   MeshData& d = uiMesh_->EditData();
   d.Clear();
   for (const UIVertex& v : uiVerts_) {
-    uint32_t i = d.AddVertex({v.position, 0.0f}, glm::vec3(0.0f), v.uv, v.color);
+    uint32_t i = d.AddVertex({v.position, 0.0f}, glm::vec3(v.ramp, 0.0f), v.uv, v.color);
     d.indices.push_back(i);
   }
   uiVerts_.clear();
@@ -81,7 +81,6 @@ void Renderer::FlushUI() {
   }
   p->Use();
   p->SetVec2("u_Screen", {static_cast<float>(targetW_), static_cast<float>(targetH_)});
-  p->SetInt("u_AlphaOnly", uiMode_ == UITextureMode::AlphaOnly ? 1 : 0);
   p->SetInt("u_Texture", 0);
   state.ActiveTexture(0);  // before a first use uploads, which binds to the selected unit
   unsigned h = uiTexture_ ? uiTexture_->Handle() : 0;

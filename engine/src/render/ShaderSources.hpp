@@ -10,12 +10,14 @@ inline constexpr const char* kUnlit = "Unlit";           // emissive: neon lines
 inline constexpr const char* kTextureMix = "TextureMix"; // _MainTex toward _SubTex by _MixValue
 inline constexpr const char* kParticle = "Particle";     // additive sprites, per-vertex colour
 inline constexpr const char* kUI = "UI";
+inline constexpr const char* kUIText = "UIText";  // one-channel atlases (UITextureMode::AlphaOnly)
 
 std::string Header(bool gles);
 // Vertex and fragment source of a built-in 3D shader; false for an unknown name.
 bool SceneShader(const std::string& name, bool gles, std::string& vs, std::string& fs);
 std::string UIVertex(bool gles);
 std::string UIFragment(bool gles);
+std::string UITextFragment(bool gles);
 std::string FullscreenVertex(bool gles);
 std::string BrightPassFragment(bool gles);
 std::string BlurFragment(bool gles);

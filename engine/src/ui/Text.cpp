@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -15,17 +14,14 @@
 namespace engine::ui {
 namespace {
 
-// The renderer's UI shader reads a single-channel texture as coverage, so the distance field is
-// turned into coverage here, once per atlas version and per sharpness: the slope of the edge in
+// One texture per font, holding the atlas as baked. A distance field is turned into coverage by
+// the renderer's text shader, with the ramp each text's vertices carry: the slope of the edge in
 // screen pixels per base pixel, in half-octave steps.
 struct FontState {
   std::unique_ptr<Font> font;
   bool tried = false;
-  struct Level {
-    std::shared_ptr<Texture> texture;
-    uint64_t version = ~0ull;
-  };
-  std::map<int, Level> levels;
+  std::shared_ptr<Texture> texture;
+  uint64_t version = ~0ull;
 };
 
 FontState& State(bool bold) {
@@ -36,33 +32,31 @@ FontState& State(bool bold) {
 // The atlas as the shader samples it, made from the font's own atlas when the texture is
 // uploaded, so no second copy of the pixels stays on the CPU. An atlas only grows downwards, so
 // the rows a texture was made for are still there when it uploads later.
-const Texture* CoverageTexture(Font& font, bool bold, float screenPerBase) {
+const Texture* AtlasTexture(Font& font, bool bold) {
   FontState& st = State(bold);
-  const bool coverage = font.Mode() == FontAtlasMode::Coverage;
-  const int step = coverage ? 0 : std::clamp(static_cast<int>(std::lround(2.0f * std::log2(std::max(screenPerBase, 1e-3f)))), -10, 6);
-  FontState::Level& l = st.levels[step];
-  if (l.version != font.AtlasVersion()) {
+  if (st.version != font.AtlasVersion()) {
     Font* f = &font;
-    const float k = std::exp2(static_cast<float>(step) * 0.5f) * font.SdfUnitsToBasePixels();
-    auto source = [f, coverage, k](int width, int height, std::vector<uint8_t>& out) {
+    auto source = [f](int width, int height, std::vector<uint8_t>& out) {
       const auto& src = f->AtlasPixels();
       const size_t n = static_cast<size_t>(width) * height;
       if (f->AtlasWidth() != width || src.size() < n) return false;
       out.assign(src.begin(), src.begin() + static_cast<std::ptrdiff_t>(n));
-      if (coverage) return true;
-      const float edge = Font::SdfEdgeValue();
-      uint8_t table[256];
-      for (int i = 0; i < 256; ++i)
-        table[i] = static_cast<uint8_t>(std::lround(std::clamp((i / 255.0f - edge) * k + 0.5f, 0.0f, 1.0f) * 255.0f));
-      for (uint8_t& v : out) v = table[v];
       return true;
     };
     // The same texture object stays: draws queued earlier this frame point at it.
-    if (l.texture) l.texture->Resupply(font.AtlasWidth(), font.AtlasHeight());
-    else l.texture = Texture::FromSourceR8(font.AtlasWidth(), font.AtlasHeight(), source, {}, font.Name());
-    l.version = font.AtlasVersion();
+    if (st.texture) st.texture->Resupply(font.AtlasWidth(), font.AtlasHeight());
+    else st.texture = Texture::FromSourceR8(font.AtlasWidth(), font.AtlasHeight(), source, {}, font.Name());
+    st.version = font.AtlasVersion();
   }
-  return l.texture.get();
+  return st.texture.get();
+}
+
+// Coverage = clamp((sample - edge) * slope + 0.5) as sample * x + y; none for a coverage atlas.
+glm::vec2 Ramp(const Font& font, float screenPerBase) {
+  if (font.Mode() == FontAtlasMode::Coverage) return glm::vec2(0.0f);
+  const int step = std::clamp(static_cast<int>(std::lround(2.0f * std::log2(std::max(screenPerBase, 1e-3f)))), -10, 6);
+  const float k = std::exp2(static_cast<float>(step) * 0.5f) * font.SdfUnitsToBasePixels();
+  return {k, 0.5f - Font::SdfEdgeValue() * k};
 }
 
 }  // namespace
@@ -83,7 +77,8 @@ Font* UIFont::Get(bool bold) {
 void UIFont::Reset() {
   for (bool b : {false, true}) {
     State(b).font.reset();
-    State(b).levels.clear();
+    State(b).texture.reset();
+    State(b).version = ~0ull;
     State(b).tried = false;
   }
 }
@@ -139,7 +134,8 @@ void Text::Draw(UIDrawContext& context, const RectNode& node) {
   const Rect local = node.LocalRect();
   const float screenPerBase = fontSize * std::max(std::fabs(node.scale.x), std::fabs(node.scale.y)) /
                               font->Settings().basePixelSize;
-  const Texture* tex = CoverageTexture(*font, bold, screenPerBase);
+  const Texture* tex = AtlasTexture(*font, bold);
+  const glm::vec2 ramp = Ramp(*font, screenPerBase);
   const glm::vec4 colour = DrawColor();
   std::vector<UIVertex> v;
   v.reserve(layout_.quads.size() * 6);
@@ -150,6 +146,7 @@ void Text::Draw(UIDrawContext& context, const RectNode& node) {
     UIDrawContext::AddQuad(v, {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)},
                            {q.u0, 1.0f - q.v1, q.u1, 1.0f - q.v0}, colour);
   }
+  for (UIVertex& vertex : v) vertex.ramp = ramp;
   context.Emit(v, tex, UITextureMode::AlphaOnly);
 }
 

@@ -1,4 +1,5 @@
 // Draws real frames offscreen (EGL surfaceless, llvmpipe) and checks pixels.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -268,6 +269,66 @@ TEST_F(RenderTest, UiQuadsTextureClipAndFontAtlas) {
   EXPECT_LT(img.At(150, 220).g, 5);                           // clipped away
   EXPECT_GT(img.At(40, 305).r, 250);                          // atlas top row: covered
   EXPECT_LT(img.At(40, 335).r, 5);                            // atlas bottom row: empty
+}
+
+// One distance-field atlas serves text of every size: drawn with a ramp, each texel is turned
+// into coverage before filtering, so it looks as if the atlas had been converted for that size.
+TEST_F(RenderTest, ARampedDistanceFieldDrawsLikeTheAtlasConvertedFirst) {
+  constexpr int n = 16;
+  std::vector<uint8_t> field(n * n);  // a disc's distance, inside above 128, off-centre
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x)
+      field[y * n + x] = static_cast<uint8_t>(std::clamp(128.0 + (5.0 - std::hypot(x + 0.5 - 7.0, y + 0.5 - 9.0)) * 16.0, 0.0, 255.0));
+  auto atlas = Texture::FromR8(n, n, field.data(), {false, false, true});
+  struct Case {
+    const char* what;
+    float slope;
+    glm::vec4 rect;  // on screen, x y w h
+  };
+  const Case cases[] = {
+      {"steep, magnified 8x", 12.0f, {10, 10, 128, 128}},
+      {"steep, magnified 3.3x", 12.0f, {10, 10, 53, 53}},
+      {"shallow, magnified 8x", 2.0f, {10, 10, 128, 128}},
+      {"steep, smaller than the atlas", 12.0f, {10, 10, 11, 11}},
+  };
+  auto draw = [&](const Texture* texture, glm::vec2 ramp, glm::vec4 r) {
+    renderer->BeginFrame();
+    CameraView cam = Camera();
+    cam.clearColor = {0, 0, 0, 1};
+    renderer->BeginCamera(cam);
+    renderer->EndCamera();
+    const glm::vec4 white(1.0f);
+    const UIVertex a{{r.x, r.y}, {0, 1}, white, ramp}, b{{r.x + r.z, r.y}, {1, 1}, white, ramp};
+    const UIVertex c{{r.x + r.z, r.y + r.w}, {1, 0}, white, ramp}, d{{r.x, r.y + r.w}, {0, 0}, white, ramp};
+    const UIVertex quad[6] = {a, b, c, a, c, d};
+    renderer->DrawUI(quad, 6, texture, UITextureMode::AlphaOnly);
+    renderer->EndFrame();
+    Image img;
+    EXPECT_TRUE(renderer->ReadPixels(img));
+    return img;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const float edge = 128.0f / 255.0f;
+    const glm::vec2 ramp(c.slope, 0.5f - edge * c.slope);
+    std::vector<uint8_t> converted(field.size());
+    for (size_t i = 0; i < field.size(); ++i)
+      converted[i] = static_cast<uint8_t>(std::lround(std::clamp((field[i] / 255.0f - edge) * c.slope + 0.5f, 0.0f, 1.0f) * 255.0f));
+    auto expected = Texture::FromR8(n, n, converted.data(), {false, false, true});
+    const Image want = draw(expected.get(), glm::vec2(0.0f), c.rect);
+    const Image got = draw(atlas.get(), ramp, c.rect);
+    const Image raw = draw(atlas.get(), glm::vec2(0.0f), c.rect);
+    int worst = 0, rawWorst = 0, covered = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) {
+        worst = std::max(worst, std::abs(got.At(x, y).r - want.At(x, y).r));
+        rawWorst = std::max(rawWorst, std::abs(raw.At(x, y).r - want.At(x, y).r));
+        covered += want.At(x, y).r > 250;
+      }
+    EXPECT_LE(worst, 2);  // the driver's filter weights round
+    EXPECT_GT(covered, 0);
+    EXPECT_GT(rawWorst, 40) << "the ramp must matter for this case to show anything";
+  }
 }
 
 TEST_F(RenderTest, SourcedAtlasUploadsWhatItsSourceGivesAndKeepsNoCopy) {

@@ -85,8 +85,12 @@ struct UIVertex {
   glm::vec2 position;
   glm::vec2 uv;
   glm::vec4 color;
+  // AlphaOnly only: a texel's coverage is clamp(red * ramp.x + ramp.y, 0, 1), worked out for each
+  // texel before filtering, so one distance-field atlas serves text of every size. ramp.x = 0:
+  // red is the coverage itself.
+  glm::vec2 ramp{0.0f};
 };
-enum class UITextureMode { Color, AlphaOnly };  // AlphaOnly: an R8 atlas, red is coverage
+enum class UITextureMode { Color, AlphaOnly };  // AlphaOnly: an R8 atlas, red is coverage (or its ramp)
 
 struct FrameStats {
   int drawCalls = 0;      // scene and UI draws (not the bloom passes)
