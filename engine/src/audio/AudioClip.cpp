@@ -271,14 +271,25 @@ AudioClip AudioClip::FromOgg(std::string name, std::string_view bytes, std::stri
   return FromPcm16(std::move(name), std::move(pcm), f.channels, f.frequency);
 }
 
-void AudioClip::Decode(const Data& d) {
-  std::call_once(d.decoded, [&d] {
-    std::string bytes, why = "cannot read the file";
-    OggFormat f{d.channels, d.frequency, d.frames};
-    if (!ReadWholeFile(d.decodeFrom, bytes) || !DecodeOgg(bytes, f, d.pcm, why))
-      Debug::LogWarning("AudioClip: cannot decode \"" + d.resourcePath + "\" (" + d.decodeFrom + ": " + why +
-                        "); it plays silently");
-  });
+void AudioClip::Decode(const Data& d, bool forPreload) {
+  std::lock_guard<std::mutex> lock(d.decoding);
+  if (d.decoded || (forPreload && d.letGo)) return;
+  d.decoded = true;
+  std::string bytes, why = "cannot read the file";
+  OggFormat f{d.channels, d.frequency, d.frames};
+  if (!ReadWholeFile(d.decodeFrom, bytes) || !DecodeOgg(bytes, f, d.pcm, why))
+    Debug::LogWarning("AudioClip: cannot decode \"" + d.resourcePath + "\" (" + d.decodeFrom + ": " + why +
+                      "); it plays silently");
+}
+
+void AudioClip::LetGoOfSamples() const {
+  if (!data_ || data_->decodeFrom.empty()) return;
+  std::lock_guard<std::mutex> lock(data_->decoding);
+  // One that failed to decode keeps its state, so it is not tried (and reported) again.
+  if (!data_->decoded || data_->pcm.empty()) return;
+  std::vector<int16_t>().swap(data_->pcm);
+  data_->decoded = false;
+  data_->letGo = true;
 }
 
 AudioClip AudioClip::LoadFiles(const std::string& resourcePath, const std::string& wav, const std::string& ogg) {
@@ -343,7 +354,7 @@ void AudioClip::Preload(const std::string& folder) {
     for (size_t i = (*next)++; i < files->size(); i = (*next)++) {
       const File& f = (*files)[i];
       const AudioClip clip = LoadFiles(f.resourcePath, f.wav, f.ogg);
-      if (clip.data_ && !clip.data_->decodeFrom.empty()) Decode(*clip.data_);
+      if (clip.data_ && !clip.data_->decodeFrom.empty()) Decode(*clip.data_, true);
     }
   };
   // Two are plenty: the effects decode in tens of milliseconds, long before the first is played.
@@ -380,6 +391,11 @@ float AudioClip::length() const {
 int AudioClip::samples() const { return data_ ? static_cast<int>(data_->frames) : 0; }
 int AudioClip::channels() const { return data_ ? data_->channels : 0; }
 int AudioClip::frequency() const { return data_ ? data_->frequency : 0; }
+bool AudioClip::samplesHeld() const {
+  if (!data_) return false;
+  std::lock_guard<std::mutex> lock(data_->decoding);
+  return !data_->pcm.empty();
+}
 const std::string& AudioClip::streamPath() const {
   static const std::string none;
   return data_ ? data_->stream : none;

@@ -264,6 +264,57 @@ TEST_F(OggClip, MixerPlaysAHeldEffectOnAChannelAndADamagedOneSilently) {
   EXPECT_EQ(Mix_Playing(-1), 1) << "but nothing is heard";
 }
 
+// What a channel plays is the one copy of an effect's samples kept: converted to the device's
+// format and exactly as long, the clip's own let go (and read from the file again if asked for);
+// a clip already in the device's format is played from its own samples.
+TEST_F(OggClip, MixerKeepsOneCopyOfAnEffectInTheDevicesFormat) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_STREQ(audio::OpenDefaultOutput().Name(), "sdl_mixer");
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+  ASSERT_EQ(rate, 44100);
+  ASSERT_EQ(format, AUDIO_S16SYS);
+  ASSERT_EQ(channels, 2);
+  Encode("mono", 1, 44100, 1.0);
+  Encode("stereo", 2, 44100, 0.5);
+  const AudioClip mono = AudioClip::Load("Sounds/mono"), stereo = AudioClip::Load("Sounds/stereo");
+  const std::vector<int16_t> decoded = mono.data();
+  ASSERT_EQ(decoded.size(), 44100u);
+  auto chunkPlaying = [] {
+    for (int ch = 0; ch < Mix_AllocateChannels(-1); ++ch)
+      if (Mix_Playing(ch)) return Mix_GetChunk(ch);
+    return static_cast<Mix_Chunk*>(nullptr);
+  };
+
+  AudioVoice voice;
+  voice.SetClip(mono);
+  voice.Play();
+  const Mix_Chunk* chunk = chunkPlaying();
+  ASSERT_NE(chunk, nullptr);
+  ASSERT_EQ(chunk->alen, 44100u * 2 * sizeof(int16_t));
+  const auto* frames = reinterpret_cast<const int16_t*>(chunk->abuf);
+  size_t wrong = 0;
+  // Both sides carry the sample (SDL's conversion goes through floats: at most one step off).
+  for (size_t i = 0; i < decoded.size(); ++i)
+    wrong += frames[2 * i] != frames[2 * i + 1] || std::abs(frames[2 * i] - decoded[i]) > 1;
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_FALSE(mono.samplesHeld());
+  EXPECT_EQ(mono.data(), decoded);  // read again
+  voice.Stop();
+  voice.Play();  // the device's copy stays: the same chunk again
+  EXPECT_EQ(chunkPlaying(), chunk);
+  voice.Stop();
+
+  voice.SetClip(stereo);
+  voice.Play();
+  chunk = chunkPlaying();
+  ASSERT_NE(chunk, nullptr);
+  EXPECT_EQ(reinterpret_cast<const int16_t*>(chunk->abuf), stereo.data().data());
+  EXPECT_EQ(chunk->alen, stereo.data().size() * sizeof(int16_t));
+  EXPECT_TRUE(stereo.samplesHeld());
+}
+
 TEST_F(OggClip, MixerStreamsMusicAndDecodesASecondOneWhole) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   AudioOutput& out = audio::OpenDefaultOutput();

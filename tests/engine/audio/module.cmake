@@ -6,6 +6,9 @@ skid_test(NAME audio_test
     ${CMAKE_CURRENT_LIST_DIR}/SdlMixerOutputTest.cpp
   DEPS engine_audio SDL2_mixer::SDL2_mixer SDL2::SDL2)
 
+# Without the mixer linked, as the game has it.
+skid_test(NAME audio_loading_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/MixerLoadingTest.cpp DEPS engine_audio)
+
 # The generated clips are checked only where the build makes them.
 if(TARGET skid_sounds)
   pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbisenc vorbis ogg)

@@ -61,6 +61,13 @@ class AudioClip {
   // Interleaved samples; empty for a streamed clip. For an Ogg held in memory, waits for its
   // decoding (done once, by the first reader or a preload worker).
   const std::vector<int16_t>& data() const;
+  // Lets go of the samples of a clip decoded from its file, once an output holds them in its own
+  // format: data() reads and decodes the file again if anybody asks later, and a preload no
+  // longer does. Samples that exist only in memory are kept. Not while data() is being read.
+  void LetGoOfSamples() const;
+  // Whether the samples are in memory now (not for a streamed clip, one not decoded yet, or one
+  // let go).
+  bool samplesHeld() const;
   // The file a streamed clip plays from; empty for samples in memory.
   const std::string& streamPath() const;
   bool streamed() const { return data_ && !data_->stream.empty(); }
@@ -70,17 +77,19 @@ class AudioClip {
  private:
   struct Data {
     std::string name;
-    mutable std::vector<int16_t> pcm;  // filled once by Decode() for an Ogg held in memory
+    mutable std::vector<int16_t> pcm;  // filled by Decode() for an Ogg held in memory
     std::string stream;  // Ogg file, when the samples are not held
     std::string decodeFrom;  // Ogg file whose samples are held, decoded on first need
     std::string resourcePath;  // named in the warning when decoding fails
-    mutable std::once_flag decoded;
+    mutable std::mutex decoding;
+    mutable bool decoded = false;  // pcm is what the file gives (or the file failed)
+    mutable bool letGo = false;    // an output holds the samples: a preload leaves them
     int64_t frames = 0;
     int channels = 1;
     int frequency = 44100;
   };
   static AudioClip LoadFiles(const std::string& resourcePath, const std::string& wav, const std::string& ogg);
-  static void Decode(const Data& d);
+  static void Decode(const Data& d, bool forPreload = false);
   std::shared_ptr<const Data> data_;
 };
 
