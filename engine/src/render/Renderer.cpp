@@ -151,18 +151,22 @@ void Renderer::BeginCamera(const CameraView& camera) {
 }
 
 namespace {
-// True when the box, moved by `mvp`, lies wholly outside one side of the view volume.
+// True when the box, moved by `mvp`, lies wholly outside one side of the view volume. Side
+// sign * clip[axis] <= clip.w holds nowhere in the box when even the box's corner least outside
+// it is out: with p = sign * row[axis] - row[w], that corner's p . (v, 1) is p . centre + p.w
+// - |p| . halfSize, so the six sides cost a dot product each instead of moving eight corners.
 bool OutsideFrustum(const Bounds& b, const glm::mat4& mvp) {
-  glm::vec4 c[8];
-  for (int i = 0; i < 8; ++i)
-    c[i] = mvp * glm::vec4(i & 1 ? b.max.x : b.min.x, i & 2 ? b.max.y : b.min.y,
-                           i & 4 ? b.max.z : b.min.z, 1.0f);
-  for (int axis = 0; axis < 3; ++axis)
+  const glm::vec3 c = b.Centre(), e = (b.max - b.min) * 0.5f;
+  const glm::vec4 w(mvp[0][3], mvp[1][3], mvp[2][3], mvp[3][3]);
+  for (int axis = 0; axis < 3; ++axis) {
+    const glm::vec4 row(mvp[0][axis], mvp[1][axis], mvp[2][axis], mvp[3][axis]);
     for (float sign : {-1.0f, 1.0f}) {
-      bool allOut = true;
-      for (int i = 0; i < 8 && allOut; ++i) allOut = sign * c[i][axis] > c[i].w;
-      if (allOut) return true;
+      const glm::vec4 p = sign * row - w;
+      const float leastOut = p.x * c.x + p.y * c.y + p.z * c.z + p.w -
+                             (std::abs(p.x) * e.x + std::abs(p.y) * e.y + std::abs(p.z) * e.z);
+      if (leastOut > 0.0f) return true;
     }
+  }
   return false;
 }
 }  // namespace

@@ -70,6 +70,7 @@ bool ShaderProgram::Build(const std::string& vs, const std::string& fs, std::str
   program_ = p;
   generation_ = GlContextGeneration();
   locations_.clear();
+  byAddress_.clear();
   sent_.clear();
   return true;
 }
@@ -84,6 +85,16 @@ int ShaderProgram::Location(const std::string& name) const {
   return loc;
 }
 
+int ShaderProgram::Location(const char* name) const {
+  for (const Named& n : byAddress_)
+    if (n.address == name && n.text == name) return n.location;
+  std::string text(name);
+  const int loc = Location(text);
+  // A handful of literal names per program; anything past that is not worth a longer scan.
+  if (byAddress_.size() < 32) byAddress_.push_back({name, std::move(text), loc});
+  return loc;
+}
+
 bool ShaderProgram::Changed(int location, const void* value, size_t bytes) const {
   if (location < 0) return false;
   if (static_cast<size_t>(location) >= sent_.size()) sent_.resize(location + 1);
@@ -95,26 +106,26 @@ bool ShaderProgram::Changed(int location, const void* value, size_t bytes) const
   return true;
 }
 
-void ShaderProgram::SetInt(const std::string& n, int v) const {
-  if (int l = Location(n); Changed(l, &v, sizeof v)) glUniform1i(l, v);
+void ShaderProgram::SetInt(int l, int v) const {
+  if (Changed(l, &v, sizeof v)) glUniform1i(l, v);
 }
-void ShaderProgram::SetFloat(const std::string& n, float v) const {
-  if (int l = Location(n); Changed(l, &v, sizeof v)) glUniform1f(l, v);
+void ShaderProgram::SetFloat(int l, float v) const {
+  if (Changed(l, &v, sizeof v)) glUniform1f(l, v);
 }
-void ShaderProgram::SetVec2(const std::string& n, const glm::vec2& v) const {
-  if (int l = Location(n); Changed(l, &v, sizeof v)) glUniform2fv(l, 1, glm::value_ptr(v));
+void ShaderProgram::SetVec2(int l, const glm::vec2& v) const {
+  if (Changed(l, &v, sizeof v)) glUniform2fv(l, 1, glm::value_ptr(v));
 }
-void ShaderProgram::SetVec3(const std::string& n, const glm::vec3& v) const {
-  if (int l = Location(n); Changed(l, &v, sizeof v)) glUniform3fv(l, 1, glm::value_ptr(v));
+void ShaderProgram::SetVec3(int l, const glm::vec3& v) const {
+  if (Changed(l, &v, sizeof v)) glUniform3fv(l, 1, glm::value_ptr(v));
 }
-void ShaderProgram::SetVec4(const std::string& n, const glm::vec4& v) const {
-  if (int l = Location(n); Changed(l, &v, sizeof v)) glUniform4fv(l, 1, glm::value_ptr(v));
+void ShaderProgram::SetVec4(int l, const glm::vec4& v) const {
+  if (Changed(l, &v, sizeof v)) glUniform4fv(l, 1, glm::value_ptr(v));
 }
-void ShaderProgram::SetMat3(const std::string& n, const glm::mat3& m) const {
-  if (int l = Location(n); Changed(l, &m, sizeof m)) glUniformMatrix3fv(l, 1, GL_FALSE, glm::value_ptr(m));
+void ShaderProgram::SetMat3(int l, const glm::mat3& m) const {
+  if (Changed(l, &m, sizeof m)) glUniformMatrix3fv(l, 1, GL_FALSE, glm::value_ptr(m));
 }
-void ShaderProgram::SetMat4(const std::string& n, const glm::mat4& m) const {
-  if (int l = Location(n); Changed(l, &m, sizeof m)) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
+void ShaderProgram::SetMat4(int l, const glm::mat4& m) const {
+  if (Changed(l, &m, sizeof m)) glUniformMatrix4fv(l, 1, GL_FALSE, glm::value_ptr(m));
 }
 
 }  // namespace engine

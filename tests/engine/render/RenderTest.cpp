@@ -14,6 +14,7 @@
 #include "engine/render/MeshBuilders.hpp"
 #include "engine/render/ProceduralTextures.hpp"
 #include "engine/render/Renderer.hpp"
+#include "engine/render/Shader.hpp"
 
 using namespace engine;
 
@@ -797,9 +798,13 @@ TEST(RenderNull, DrawsOutsideTheViewAreCulled) {
   r.Draw(box, m, At({40, 0, 5}));    // far to the side
   r.Draw(box, m, At({0, 0, 80}));    // past the far plane
   r.Draw(box, m, At({1.2f, 0, 3}));  // straddling the edge: kept
+  // A long beam turned 45 degrees, its middle off to the side: one end reaches into the view.
+  r.Draw(box, m, glm::scale(At({5.0f, 0, 8}, -45.0f), glm::vec3(0.5f, 0.5f, 12.0f)));
+  // One further out, turned the other way: wholly past the right-hand side.
+  r.Draw(box, m, glm::scale(At({9.0f, 0, 8}, 45.0f), glm::vec3(0.5f, 0.5f, 12.0f)));
   r.EndFrame();
-  EXPECT_EQ(r.Stats().drawCalls, 2);
-  EXPECT_EQ(r.Stats().culled, 3);
+  EXPECT_EQ(r.Stats().drawCalls, 3);
+  EXPECT_EQ(r.Stats().culled, 4);
 }
 
 // Runs only with a display (e.g. under xvfb-run): the window path gives the same pixels.
@@ -901,6 +906,28 @@ TEST_F(RenderTest, RepeatedStateIsNotSentButChangesAlwaysShow) {
   frame(*blue, *red, img);
   EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, left)), 1));
   EXPECT_TRUE(IsMostly(Pixel(img, Project(cam, right)), 0));
+}
+
+// Uniform names are found by their address first; a buffer that held one name and now holds
+// another must give the new name's location, not the one remembered for the address.
+TEST_F(RenderTest, UniformLocationsFollowTheNameNotItsAddress) {
+  ShaderProgram p;
+  std::string log;
+  const std::string head = device->IsGLES() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  ASSERT_TRUE(p.Build(head + "uniform vec4 u_A;\nuniform vec4 u_B;\nvoid main() { gl_Position = u_A + u_B; }\n",
+                      head + "out vec4 o;\nvoid main() { o = vec4(1.0); }\n", &log))
+      << log;
+  const int a = p.Location(std::string("u_A")), b = p.Location(std::string("u_B"));
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  ASSERT_NE(a, b);
+  char name[8] = "u_A";
+  EXPECT_EQ(p.Location(static_cast<const char*>(name)), a);
+  EXPECT_EQ(p.Location(static_cast<const char*>(name)), a);  // the remembered address
+  name[2] = 'B';
+  EXPECT_EQ(p.Location(static_cast<const char*>(name)), b);
+  name[2] = 'C';
+  EXPECT_EQ(p.Location(static_cast<const char*>(name)), -1);
 }
 
 // Small meshes sharing a material are drawn as one mesh built on the CPU once they have held
