@@ -6,6 +6,7 @@
 
 #include "engine/core/Debug.hpp"
 #include "engine/render/Image.hpp"
+#include "engine/render/Material.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Font.hpp"
 #include "engine/ui/Sprite.hpp"
@@ -67,8 +68,7 @@ bool DrawDigit(char32_t c, Align align, Image& picture) {
   return true;
 }
 
-// The digit's pixels are drawn when the texture is first uploaded (the first combo), not when
-// the pop-up is loaded, and never without GL.
+// The digit's pixels are drawn when the texture is first uploaded, never without GL.
 std::shared_ptr<ui::Sprite> DigitSprite(char32_t c, Align align, const std::string& name) {
   if (!ui::UIFont::Get(true)) return nullptr;
   auto s = std::make_shared<ui::Sprite>();
@@ -77,6 +77,9 @@ std::shared_ptr<ui::Sprite> DigitSprite(char32_t c, Align align, const std::stri
   s->height = kHeight;
   s->texture = Texture::FromSource(kWidth, kHeight, [c, align](Image& out) { return DrawDigit(c, align, out); },
                                    TextureSampling{}, name);
+  // Drawn and sent in the frames after start-up rather than by the frame of the first combo;
+  // on this thread, as drawing reads the font.
+  RenderAssets::UploadAhead(s->texture, false);
   return s;
 }
 

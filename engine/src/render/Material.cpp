@@ -1,14 +1,20 @@
 #include "engine/render/Material.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/BoundedJson.hpp"
+#include "engine/core/FrameTimes.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/render/RenderLog.hpp"
 
@@ -83,19 +89,103 @@ std::shared_ptr<Material> Material::FromJson(
 // ------------------------------------------------------------------ asset cache
 
 namespace {
+
+// Makes textures' upload levels (reading, packing, mip levels) on a thread of its own, so the
+// frames that send them only send. The browser build has no threads: there the frame makes one.
+class Preparer {
+ public:
+  struct Job {
+    std::weak_ptr<Texture> texture;
+    uint64_t revision = 0;
+    Texture::Preparation make;
+    Texture::Levels levels;
+    bool made = false;
+  };
+  ~Preparer() { Stop(); }
+  void Add(Job job) {
+#ifdef __EMSCRIPTEN__
+    job.made = job.make(job.levels);
+    done_.push_back(std::move(job));
+#else
+    std::lock_guard<std::mutex> lock(mutex_);
+    todo_.push_back(std::move(job));
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    wake_.notify_one();
+#endif
+  }
+  std::vector<Job> TakeDone() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<Job> out(std::make_move_iterator(done_.begin()), std::make_move_iterator(done_.end()));
+    done_.clear();
+    return out;
+  }
+  // Jobs handed over and not taken back yet.
+  size_t Busy() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return todo_.size() + running_ + done_.size();
+  }
+  // Drops what is waiting, finishes the job under way and ends the thread.
+  void Stop() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+      todo_.clear();
+      wake_.notify_one();
+    }
+    if (thread_.joinable()) thread_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_.clear();
+    stop_ = false;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stop_ || !todo_.empty(); });
+      if (stop_) return;
+      Job job = std::move(todo_.front());
+      todo_.pop_front();
+      ++running_;
+      lock.unlock();
+      job.made = job.make(job.levels);
+      job.make = nullptr;  // what it held goes here, not under the lock
+      lock.lock();
+      --running_;
+      done_.push_back(std::move(job));
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<Job> todo_, done_;
+  size_t running_ = 0;
+  bool stop_ = false;
+  std::thread thread_;
+};
+
 struct Cache {
   std::string root;
   std::unordered_map<std::string, std::shared_ptr<Material>> materials;
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
   std::shared_ptr<Texture> white;
+  // Textures to have on the GPU before they are first drawn besides the loaded ones; those
+  // whose source must be read on the frame's thread say so.
+  struct Ahead {
+    std::weak_ptr<Texture> texture;
+    bool anyThread;
+  };
+  std::vector<Ahead> ahead;
+  std::unordered_map<const Texture*, uint64_t> preparing;  // handed to the preparer, at revision
+  Preparer preparer;  // last: stopped before what its jobs may name goes
 };
 Cache& TheCache() {
-  static Cache c = [] {
-    Cache k;
+  static Cache c;
+  static const bool rooted = [] {
     const char* env = std::getenv("SKID_ASSETS");
-    k.root = env && *env ? env : "assets";
-    return k;
+    c.root = env && *env ? env : "assets";
+    return true;
   }();
+  (void)rooted;
   return c;
 }
 std::string StripPrefix(const std::string& path, const std::string& prefix) {
@@ -137,15 +227,66 @@ std::shared_ptr<Texture> RenderAssets::LoadTexture(const std::string& path) {
   return tex;
 }
 
-int RenderAssets::UploadWaiting(int max) {
-  int done = 0;
-  for (auto& [name, tex] : TheCache().textures) {
-    if (done >= max) break;
-    if (!tex || tex->Uploaded()) continue;
-    tex->Handle();
-    ++done;
+void RenderAssets::UploadAhead(const std::shared_ptr<Texture>& texture, bool anyThread) {
+  if (texture) TheCache().ahead.push_back({texture, anyThread});
+}
+
+int RenderAssets::UploadWaiting(int64_t budgetUs) {
+  // How many levels the preparer may have made and not sent yet: bounds the bytes held.
+  constexpr size_t kPreparedAhead = 3;
+  Cache& c = TheCache();
+  const int64_t start = FrameTimes::ThreadCpuUs();
+  auto left = [&] { return budgetUs - (FrameTimes::ThreadCpuUs() - start); };
+  for (Preparer::Job& job : c.preparer.TakeDone()) {
+    c.preparing.erase(job.texture.lock().get());
+    if (auto tex = job.texture.lock(); tex && job.made) tex->Adopt(job.revision, std::move(job.levels));
   }
-  return done;
+  std::vector<std::pair<std::shared_ptr<Texture>, bool>> waiting;  // (texture, source may be read anywhere)
+  for (auto& [name, tex] : c.textures)
+    if (tex && !tex->Uploaded()) waiting.emplace_back(tex, true);
+  for (size_t i = 0; i < c.ahead.size();) {
+    auto tex = c.ahead[i].texture.lock();
+    if (!tex || tex->Uploaded()) {
+      c.ahead[i] = c.ahead.back();
+      c.ahead.pop_back();
+      continue;
+    }
+    waiting.emplace_back(std::move(tex), c.ahead[i].anyThread);
+    ++i;
+  }
+  int uploaded = 0;
+  bool sent = false;
+  for (auto& [tex, anyThread] : waiting)
+    if (tex->Staged() && (!sent || left() > 0)) {
+      uploaded += tex->Send(std::max<int64_t>(0, left()));  // at least a piece a frame
+      sent = true;
+    }
+  size_t busy = c.preparer.Busy();
+  bool madeHere = sent;  // a frame that sent something makes nothing here too
+  for (auto& [tex, anyThread] : waiting) {
+    if (tex->Uploaded() || tex->Staged()) continue;
+    if (auto it = c.preparing.find(tex.get()); it != c.preparing.end() && it->second == tex->Revision()) continue;
+#ifdef __EMSCRIPTEN__
+    anyThread = false;
+#endif
+    if (!anyThread) {
+      // One a frame, in a frame that sent nothing; sent from the next frame on.
+      if (madeHere) continue;
+      madeHere = true;
+      Texture::Levels levels;
+      if (const Texture::Preparation make = tex->Prepare(); make && make(levels)) tex->Adopt(tex->Revision(), std::move(levels));
+      continue;
+    }
+    if (busy >= kPreparedAhead) continue;
+    c.preparing[tex.get()] = tex->Revision();
+    Preparer::Job job;
+    job.texture = tex;
+    job.revision = tex->Revision();
+    job.make = tex->Prepare();
+    c.preparer.Add(std::move(job));
+    ++busy;
+  }
+  return uploaded;
 }
 
 int RenderAssets::ReadWaiting() {
@@ -189,6 +330,9 @@ void RenderAssets::Clear() {
   // ones loaded afresh.
   Resources::ClearCache();
   Cache& c = TheCache();
+  c.preparer.Stop();
+  c.preparing.clear();
+  c.ahead.clear();
   c.materials.clear();
   c.textures.clear();
   c.white.reset();

@@ -269,8 +269,10 @@ void RenderSystem::Render() {
     times.Count("drawCpuUs", cpu1 - cpu0);
     times.Count("presentCpuUs", FrameTimes::ThreadCpuUs() - cpu1);
   }
-  // After the frame is shown: one texture loaded for later (another colour scheme) goes up.
-  RenderAssets::UploadWaiting(1);
+  // After the frame is shown, a slice of what was loaded for later (another colour scheme) goes
+  // up: a small share of a frame, so no frame pays for a whole texture.
+  constexpr int64_t kUploadBudgetUs = 500;
+  RenderAssets::UploadWaiting(kUploadBudgetUs);
 }
 
 void RegisterRenderComponents() {

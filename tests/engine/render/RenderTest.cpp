@@ -1,10 +1,12 @@
 // Draws real frames offscreen (EGL surfaceless, llvmpipe) and checks pixels.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
@@ -413,17 +415,97 @@ TEST_F(RenderTest, GreyTexturesGoUpSmallerAndDrawTheSame) {
   }
 }
 
-TEST_F(RenderTest, TexturesLoadedAheadGoUpOneAtATime) {
+TEST_F(RenderTest, ATextureSentInPiecesIsDrawnOnlyWholeAndLooksAsOneSentAtOnce) {
+  // Every row and column differs, so a band sent to the wrong rows or a level left out shows.
+  Image picture(256, 192);
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x)
+      picture.Set(x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), static_cast<uint8_t>((x * 7 + y * 3) & 255), 255});
+  const TextureSampling sampling{false, true, true};
+  auto whole = Texture::FromImage(picture, sampling), pieces = Texture::FromImage(picture, sampling);
+  Texture::Levels levels;
+  const Texture::Preparation make = pieces->Prepare();
+  ASSERT_TRUE(make && make(levels));
+  EXPECT_EQ(levels.bytes.size(), 9u);  // 256 x 192 down to 1 x 1
+  pieces->Adopt(pieces->Revision(), std::move(levels));
+  int sends = 1;
+  for (; !pieces->Send(0); ++sends) ASSERT_FALSE(pieces->Uploaded()) << "shown before it was whole";
+  EXPECT_GT(sends, 3) << "sent in one go";
+  EXPECT_TRUE(pieces->Uploaded());
+  auto draw = [&](const Texture& t) {
+    renderer->BeginFrame();
+    CameraView cam = Camera();
+    cam.clearColor = {0, 0, 0, 1};
+    renderer->BeginCamera(cam);
+    renderer->EndCamera();
+    renderer->DrawUIQuad({0, 0, 256, 192}, {1, 1, 1, 1}, &t);
+    renderer->DrawUIQuad({0, 200, 32, 24}, {1, 1, 1, 1}, &t);  // an eighth: the small levels
+    renderer->EndFrame();
+    Image img;
+    EXPECT_TRUE(renderer->ReadPixels(img));
+    return img;
+  };
+  const Image a = draw(*whole), b = draw(*pieces);
+  int differ = 0;
+  for (size_t i = 0; i < a.pixels.size(); ++i) differ += a.pixels[i] != b.pixels[i];
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(a.At(100, 50), glm::u8vec4(100, 50, 82, 255)) << "not the picture";
+}
+
+TEST_F(RenderTest, LevelsMadeForPixelsSinceReplacedAreNotUsed) {
+  auto tex = Texture::FromImage(Image(4, 4, {255, 0, 0, 255}));
+  const uint64_t revision = tex->Revision();
+  const Texture::Preparation make = tex->Prepare();  // as the preparing thread gets it
+  tex->Update(Image(4, 4, {0, 255, 0, 255}));
+  Texture::Levels levels;
+  ASSERT_TRUE(make(levels));
+  tex->Adopt(revision, std::move(levels));
+  EXPECT_FALSE(tex->Staged());
+  renderer->BeginFrame();
+  CameraView cam = Camera();
+  renderer->BeginCamera(cam);
+  renderer->EndCamera();
+  renderer->DrawUIQuad({20, 20, 40, 40}, {1, 1, 1, 1}, tex.get());
+  renderer->EndFrame();
+  Image img;
+  ASSERT_TRUE(renderer->ReadPixels(img));
+  EXPECT_EQ(img.At(40, 40), glm::u8vec4(0, 255, 0, 255));
+}
+
+TEST_F(RenderTest, TexturesLoadedAheadGoUpOverFramesAndAFrameThatNeedsOneFinishesIt) {
   RenderAssets::Clear();
   const auto a = RenderAssets::LoadTexture("Textures/Road_1"), b = RenderAssets::LoadTexture("Textures/Barrel_2");
   ASSERT_TRUE(a && b);
-  EXPECT_FALSE(a->Uploaded() || b->Uploaded());
-  EXPECT_EQ(RenderAssets::UploadWaiting(1), 1);
-  EXPECT_NE(a->Uploaded(), b->Uploaded());
-  EXPECT_EQ(RenderAssets::UploadWaiting(5), 1);
-  EXPECT_TRUE(a->Uploaded() && b->Uploaded());
-  EXPECT_EQ(a->CpuBytes() + b->CpuBytes(), 0u);  // the pixels were let go once on the GPU
-  EXPECT_EQ(RenderAssets::UploadWaiting(5), 0);
+  // A source that must be read on the frame's thread is.
+  std::vector<std::thread::id> readOn;
+  auto drawn = Texture::FromSource(8, 8, [&](Image& out) {
+    readOn.push_back(std::this_thread::get_id());
+    out = Image(8, 8, {0, 0, 255, 255});
+    return true;
+  });
+  RenderAssets::UploadAhead(drawn, false);
+  EXPECT_FALSE(a->Uploaded() || b->Uploaded() || drawn->Uploaded());
+  int frames = 0, whole = 0;
+  bool neededHalfway = false;
+  while (!(a->Uploaded() && b->Uploaded() && drawn->Uploaded()) && frames < 2000) {
+    whole += RenderAssets::UploadWaiting(0);  // no time to spare: a piece a frame
+    ++frames;
+    if (!neededHalfway && a->Staged()) {
+      // Drawn while partly sent: the draw finishes it.
+      neededHalfway = true;
+      EXPECT_NE(a->Handle(), 0u);
+      EXPECT_TRUE(a->Uploaded());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // let the preparing thread work
+  }
+  EXPECT_TRUE(neededHalfway);
+  EXPECT_TRUE(a->Uploaded() && b->Uploaded() && drawn->Uploaded());
+  EXPECT_GT(frames, 4) << "everything went up in a frame or two";
+  EXPECT_GE(whole, 2);  // b and the drawn one; a was finished by its draw
+  ASSERT_EQ(readOn.size(), 1u);
+  EXPECT_EQ(readOn[0], std::this_thread::get_id());
+  EXPECT_EQ(a->CpuBytes() + b->CpuBytes() + drawn->CpuBytes(), 0u);  // the pixels were let go once on the GPU
+  EXPECT_EQ(RenderAssets::UploadWaiting(0), 0);
   RenderAssets::Clear();
 }
 

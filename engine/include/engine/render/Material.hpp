@@ -97,10 +97,15 @@ class RenderAssets {
   // "Textures/<name>" (or "<name>"): a generated texture of that name, else
   // assets/Textures/<name>.png; null when neither exists.
   static std::shared_ptr<Texture> LoadTexture(const std::string& path);
-  // Uploads up to `max` loaded textures that are not on the GPU yet (needs a current context);
-  // returns how many. Called once a frame, so a look loaded ahead of its first showing is ready
-  // by then without one frame paying for all of it.
-  static int UploadWaiting(int max);
+  // Readies and sends the loaded textures (and those asked for with UploadAhead) that are not on
+  // the GPU yet, spending about `budgetUs` of this thread's CPU time: levels are made on another
+  // thread where there is one and sent piece by piece, so a look loaded ahead of its first
+  // showing is ready by then without one frame paying for it. Called once a frame (needs a
+  // current context); returns how many textures went up whole.
+  static int UploadWaiting(int64_t budgetUs);
+  // `texture` goes up ahead of its first draw too, by UploadWaiting. `anyThread`: its source may
+  // be read on another thread; else it is read on the frame's, one a frame.
+  static void UploadAhead(const std::shared_ptr<Texture>& texture, bool anyThread);
   // Reads the pixels of every loaded texture not on the GPU yet (no GL needed), so their uploads
   // only send them; returns how many were read.
   static int ReadWaiting();

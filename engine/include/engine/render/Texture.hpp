@@ -59,6 +59,29 @@ class Texture {
   // loaded textures on another thread while the window opens). Nothing for one already held.
   void ReadSource();
 
+  // An upload made ready: every level's bytes as the driver takes them, level 0 first.
+  struct Levels {
+    int width = 0, height = 0, channels = 4;
+    unsigned internal = 0, layout = 0;  // GL formats
+    int swizzle[4] = {};
+    std::vector<std::vector<uint8_t>> bytes;
+  };
+  // Makes the levels of the next upload (reading the source, packing grey pictures, averaging
+  // the mip levels). It holds copies of what it needs and touches nothing of the texture, so it
+  // may run on another thread when the source may. Empty when nothing waits to be uploaded.
+  using Preparation = std::function<bool(Levels& out)>;
+  Preparation Prepare();
+  // Takes levels made by Prepare() for `revision`; ignored when the pixels changed since.
+  void Adopt(uint64_t revision, Levels levels);
+  // Changes whenever the pixels or the size do (an upload made for an older one is stale).
+  uint64_t Revision() const { return revision_; }
+  // Levels adopted and waiting to be sent.
+  bool Staged() const { return staged_ != nullptr; }
+  // Sends adopted levels piece by piece (a level, or a band of a big level's rows) until
+  // `budgetUs` of this thread's CPU time is spent, at least one piece; < 0: all of it. Needs a
+  // current context. True once the texture is on the GPU whole; it is drawn only then.
+  bool Send(int64_t budgetUs);
+
  private:
   Texture() = default;
   int width_ = 0, height_ = 0;
@@ -67,9 +90,14 @@ class Texture {
   std::string name_;
   void Store(const Image& image);
   void StoreR8(int width, int height, const uint8_t* topRowFirst);
+  void Changed();  // new pixels or size: what was staged or sent is stale
   std::vector<uint8_t> pixels_;  // bottom row first, as GL wants it
   Source source_;
   SourceR8 sourceR8_;
+  std::unique_ptr<Levels> staged_;
+  uint64_t revision_ = 0;
+  size_t sentLevel_ = 0;  // progress of the staged upload
+  int sentRows_ = 0;
   mutable unsigned handle_ = 0;
   mutable unsigned generation_ = 0;
   mutable bool dirty_ = true;
