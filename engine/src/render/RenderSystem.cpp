@@ -180,7 +180,20 @@ void RenderSystem::DrawCamera(const Camera& cam, int width, int height) {
   r.BeginCamera(v);
   const uint32_t mask = cam.cullingMask;
   auto visible = [&](const Component* c) { return OnLayer(mask, c->gameObject()->layer); };
-  for (MeshRenderer* m : renderers_) {
+  // Each renderer's object, game object, transform and mesh lie apart in the heap, and the
+  // driver's work since the last frame has pushed them all out of the cache: asking for the
+  // ones a few places ahead while this one is tested keeps the walk from waiting on each.
+  const size_t count = renderers_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + 8 < count) __builtin_prefetch(renderers_[i + 8]);
+    if (i + 4 < count) {
+      const MeshRenderer* ahead = renderers_[i + 4];
+      __builtin_prefetch(ahead->gameObject());
+      __builtin_prefetch(ahead->mesh_.get());
+    }
+    if (i + 2 < count)
+      if (const GameObject* go = renderers_[i + 2]->gameObject()) __builtin_prefetch(go->transform());
+    MeshRenderer* m = renderers_[i];
     if (!m->mesh_ || !visible(m)) continue;
     r.Draw(*m->mesh_, m->material_ ? *m->material_ : FallbackMaterial(), m->transform()->localToWorldMatrix());
   }
