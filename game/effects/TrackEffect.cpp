@@ -115,10 +115,11 @@ TrackEffect::TexturePtr Sprite(TrackEffect::Sprites& table, const char* look, in
 
 void TrackEffect::Start() {
   FillColorLists();
-  // Every scheme's looks are known from the start: the renderer uploads them one a frame, so
-  // the first showing of a scheme mid-run does not read and upload ten textures at once.
-  for (const TableLook& t : kTables)
-    for (int id = 0; id < 4; ++id) Sprite(this->*t.table, t.look, id);
+  // Every scheme's looks are known from the start: the renderer uploads them a little each
+  // frame, so the first showing of a scheme mid-run does not read and upload ten textures at
+  // once. Scheme by scheme, the one shown first first: they go up in the order they are loaded.
+  for (int id = 0; id < 4; ++id)
+    for (const TableLook& t : kTables) Sprite(this->*t.table, t.look, id);
   OnResetTrackColorMethod(0);
 }
 

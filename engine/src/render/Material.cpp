@@ -167,6 +167,7 @@ struct Cache {
   std::string root;
   std::unordered_map<std::string, std::shared_ptr<Material>> materials;
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
+  std::vector<std::shared_ptr<Texture>> loadOrder;  // the same, first loaded first
   std::shared_ptr<Texture> white;
   // Textures to have on the GPU before they are first drawn besides the loaded ones; those
   // whose source must be read on the frame's thread say so.
@@ -224,6 +225,7 @@ std::shared_ptr<Texture> RenderAssets::LoadTexture(const std::string& path) {
     return nullptr;  // not cached, so a texture written later can still be found
   }
   c.textures.emplace(name, tex);
+  c.loadOrder.push_back(tex);
   return tex;
 }
 
@@ -242,8 +244,9 @@ int RenderAssets::UploadWaiting(int64_t budgetUs) {
     if (auto tex = job.texture.lock(); tex && job.made) tex->Adopt(job.revision, std::move(job.levels));
   }
   std::vector<std::pair<std::shared_ptr<Texture>, bool>> waiting;  // (texture, source may be read anywhere)
-  for (auto& [name, tex] : c.textures)
-    if (tex && !tex->Uploaded()) waiting.emplace_back(tex, true);
+  // What the scene loaded first (the look it shows now) before what was loaded for later.
+  for (const auto& tex : c.loadOrder)
+    if (!tex->Uploaded()) waiting.emplace_back(tex, true);
   for (size_t i = 0; i < c.ahead.size();) {
     auto tex = c.ahead[i].texture.lock();
     if (!tex || tex->Uploaded()) {
@@ -335,6 +338,7 @@ void RenderAssets::Clear() {
   c.ahead.clear();
   c.materials.clear();
   c.textures.clear();
+  c.loadOrder.clear();
   c.white.reset();
 }
 

@@ -509,6 +509,23 @@ TEST_F(RenderTest, TexturesLoadedAheadGoUpOverFramesAndAFrameThatNeedsOneFinishe
   RenderAssets::Clear();
 }
 
+TEST_F(RenderTest, TexturesLoadedAheadGoUpInTheOrderTheyWereLoaded) {
+  // The scene's own look is loaded before the other schemes' and must not wait behind them.
+  RenderAssets::Clear();
+  const char* names[] = {"Textures/Road_3", "Textures/Barrel_2", "Textures/Road_1", "Textures/Curve90_2"};
+  std::vector<std::shared_ptr<Texture>> loaded;
+  for (const char* n : names) loaded.push_back(RenderAssets::LoadTexture(n));
+  std::vector<size_t> order;
+  for (int frame = 0; order.size() < loaded.size() && frame < 4000; ++frame) {
+    RenderAssets::UploadWaiting(0);
+    for (size_t i = 0; i < loaded.size(); ++i)
+      if (loaded[i]->Uploaded() && std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3}));
+  RenderAssets::Clear();
+}
+
 TEST_F(RenderTest, ATextureReadAheadUploadsWhatWasReadAndAsksItsSourceOnce) {
   int asked = 0;
   auto tex = Texture::FromSource(4, 4, [&](Image& out) {
