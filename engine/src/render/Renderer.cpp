@@ -26,7 +26,6 @@ CameraView CameraView::LookAt(const glm::vec3& eye, const glm::vec3& target, flo
 
 Renderer::Renderer(GraphicsDevice& device)
     : device_(device), gl_(device.HasGL()), gles_(device.IsGLES()) {
-  uiMesh_ = std::make_unique<Mesh>(MeshData(), true);
   // Every program is compiled and linked now, before the first frame, not on its first draw.
   if (gl_)
     for (const char* name : {shaders::kLit, shaders::kUnlit, shaders::kTextureMix, shaders::kParticle, shaders::kUI,
@@ -34,7 +33,7 @@ Renderer::Renderer(GraphicsDevice& device)
       Program(name);
 }
 
-Renderer::~Renderer() = default;
+Renderer::~Renderer() { ReleaseUI(); }
 
 ShaderProgram* Renderer::Program(const std::string& name) {
   auto it = programs_.find(name);
@@ -87,6 +86,9 @@ void Renderer::BeginFrame(RenderTarget* target, const FitRect* picture) {
   uiStarted_ = false;
   billboardUsed_ = 0;
   uiVerts_.clear();
+  uiDraws_.clear();
+  uiBatches_.clear();
+  uiFlushes_ = 0;
   if (!gl_) return;
   const gl::Counts& counts = gl::Counted();
   stateChangesBefore_ = counts.stateChanges;

@@ -9,12 +9,21 @@
 
 namespace engine::ui {
 
+void UIDrawContext::Flip(std::vector<UIVertex>& vertices) const {
+  const float h = static_cast<float>(height);
+  for (UIVertex& v : vertices) v.position.y = h - v.position.y;
+}
+
 void UIDrawContext::Emit(std::vector<UIVertex>& vertices, const Texture* texture, UITextureMode mode) {
+  Flip(vertices);
+  Submit(vertices, texture, mode);
+}
+
+void UIDrawContext::Submit(const std::vector<UIVertex>& vertices, const Texture* texture, UITextureMode mode) {
   if (vertices.size() < 3) return;
   ++graphicsDrawn;
   if (!renderer) return;
   const float h = static_cast<float>(height);
-  for (UIVertex& v : vertices) v.position.y = h - v.position.y;
   glm::ivec4 c;
   if (clipped) {
     // Top-left based for the renderer, rounded outward so edges touching the clip stay.

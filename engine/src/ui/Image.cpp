@@ -116,10 +116,33 @@ void Image::BuildVertices(const RectNode& node, std::vector<UIVertex>& out) cons
 }
 
 void Image::Draw(UIDrawContext& context, const RectNode& node) {
-  if (DrawColor().a <= 0.0f) return;
-  std::vector<UIVertex> v;
-  BuildVertices(node, v);
-  context.Emit(v, sprite ? sprite->texture.get() : nullptr);
+  Made now;
+  now.colour = DrawColor();
+  if (now.colour.a <= 0.0f) return;
+  now.node = node;
+  if (sprite) {
+    now.sprite = sprite.get();
+    now.texture = sprite->texture.get();
+    now.border = sprite->border;
+    now.spriteWidth = sprite->width;
+    now.spriteHeight = sprite->height;
+  }
+  now.type = type;
+  now.fillMethod = fillMethod;
+  now.fillOrigin = fillOrigin;
+  now.fillClockwise = fillClockwise;
+  now.fillAmount = fillAmount;
+  now.pixelsPerUnitMultiplier = pixelsPerUnitMultiplier;
+  now.targetHeight = context.height;
+  if (!keptValid_ || !(now == made_)) {
+    kept_.clear();
+    BuildVertices(node, kept_);
+    context.Flip(kept_);
+    made_ = now;
+    keptValid_ = true;
+    ++context.graphicsRebuilt;
+  }
+  context.Submit(kept_, now.texture);
 }
 
 void Image::Load(const nlohmann::json& entry, PrefabContext& context) {

@@ -114,6 +114,7 @@ bool Text::LayoutFor(Vector2 size) {
   // Laying out may bake glyphs and so move every UV: the atlas version after it is the one the
   // quads belong to.
   laidAtlas_ = font->AtlasVersion();
+  ++layoutSerial_;
   return true;
 }
 
@@ -131,23 +132,34 @@ void Text::Draw(UIDrawContext& context, const RectNode& node) {
   if (text.empty() || DrawColor().a <= 0.0f) return;
   if (!LayoutFor(node.size) || layout_.quads.empty()) return;
   Font* font = UIFont::Get(bold);
-  const Rect local = node.LocalRect();
-  const float screenPerBase = fontSize * std::max(std::fabs(node.scale.x), std::fabs(node.scale.y)) /
-                              font->Settings().basePixelSize;
-  const Texture* tex = AtlasTexture(*font, bold);
-  const glm::vec2 ramp = Ramp(*font, screenPerBase);
-  const glm::vec4 colour = DrawColor();
-  std::vector<UIVertex> v;
-  v.reserve(layout_.quads.size() * 6);
-  for (const TextGlyphQuad& q : layout_.quads) {
-    const Vector2 a = node.LocalToScreen({local.xMin + q.x0, local.yMax - q.y1});
-    const Vector2 b = node.LocalToScreen({local.xMin + q.x1, local.yMax - q.y0});
-    // The layout's v runs down from the atlas's top row; the texture's runs up.
-    UIDrawContext::AddQuad(v, {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)},
-                           {q.u0, 1.0f - q.v1, q.u1, 1.0f - q.v0}, colour);
+  Made now;
+  now.node = node;
+  now.colour = DrawColor();
+  now.layout = layoutSerial_;
+  now.font = font;
+  now.texture = AtlasTexture(*font, bold);
+  now.targetHeight = context.height;
+  if (!keptValid_ || !(now == made_)) {
+    const Rect local = node.LocalRect();
+    const float screenPerBase = fontSize * std::max(std::fabs(node.scale.x), std::fabs(node.scale.y)) /
+                                font->Settings().basePixelSize;
+    const glm::vec2 ramp = Ramp(*font, screenPerBase);
+    kept_.clear();
+    kept_.reserve(layout_.quads.size() * 6);
+    for (const TextGlyphQuad& q : layout_.quads) {
+      const Vector2 a = node.LocalToScreen({local.xMin + q.x0, local.yMax - q.y1});
+      const Vector2 b = node.LocalToScreen({local.xMin + q.x1, local.yMax - q.y0});
+      // The layout's v runs down from the atlas's top row; the texture's runs up.
+      UIDrawContext::AddQuad(kept_, {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)},
+                             {q.u0, 1.0f - q.v1, q.u1, 1.0f - q.v0}, now.colour);
+    }
+    for (UIVertex& vertex : kept_) vertex.ramp = ramp;
+    context.Flip(kept_);
+    made_ = now;
+    keptValid_ = true;
+    ++context.graphicsRebuilt;
   }
-  for (UIVertex& vertex : v) vertex.ramp = ramp;
-  context.Emit(v, tex, UITextureMode::AlphaOnly);
+  context.Submit(kept_, now.texture, UITextureMode::AlphaOnly);
 }
 
 void Text::Load(const nlohmann::json& entry, PrefabContext& context) {

@@ -334,6 +334,47 @@ TEST_F(RenderTest, ARampedDistanceFieldDrawsLikeTheAtlasConvertedFirst) {
   }
 }
 
+// A UI draw joins an earlier run with its texture only when nothing drawn in between may lie
+// under or over it, so the picture is the one drawing in order gives; a frame that gives the same
+// triangles again sends no vertices.
+TEST_F(RenderTest, UiDrawsShareARunOnlyWhereTheOrderCannotShow) {
+  auto circle = RenderAssets::LoadTexture("Textures/UI/Circle");
+  ASSERT_TRUE(circle);
+  struct Case {
+    const char* layout;
+    glm::vec4 blue;  // a plain quad given after the disc, x, y, w, h
+    int batches;
+    glm::ivec2 probe;  // a pixel inside it
+  } cases[] = {
+      {"apart: joins the red quad's run", {200, 20, 40, 40}, 2, {220, 40}},
+      {"over the disc: drawn after it", {60, 60, 40, 40}, 3, {70, 70}},
+      {"touching the disc's square: kept in order", {120, 20, 40, 40}, 3, {130, 40}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.layout);
+    Image shown[2];
+    for (int frame = 0; frame < 2; ++frame) {
+      renderer->BeginFrame();
+      CameraView cam = Camera();
+      cam.clearColor = {0, 0, 0, 1};
+      renderer->BeginCamera(cam);
+      renderer->EndCamera();
+      renderer->DrawUIQuad({20, 20, 40, 40}, {1, 0, 0, 1}, nullptr);
+      renderer->DrawUIQuad({20, 20, 100, 100}, {0, 1, 0, 1}, circle.get());  // disc round (70, 70), over the red
+      renderer->DrawUIQuad(c.blue, {0, 0, 1, 1}, nullptr);
+      renderer->EndFrame();
+      EXPECT_EQ(renderer->Stats().uiBatches, c.batches);
+      if (frame == 1) {
+        EXPECT_EQ(renderer->Stats().uploadBytes, 0);
+      }
+      ASSERT_TRUE(renderer->ReadPixels(shown[frame]));
+    }
+    EXPECT_EQ(shown[0].At(c.probe.x, c.probe.y), glm::u8vec4(0, 0, 255, 255));
+    EXPECT_EQ(shown[0].At(40, 40), glm::u8vec4(0, 255, 0, 255));  // the red stays under the disc
+    EXPECT_TRUE(shown[0].pixels == shown[1].pixels);
+  }
+}
+
 TEST_F(RenderTest, SourcedAtlasUploadsWhatItsSourceGivesAndKeepsNoCopy) {
   // The source answers a coverage atlas whose top row is opaque, at whatever size it is asked.
   std::vector<glm::ivec2> asked;

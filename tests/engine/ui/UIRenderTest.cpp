@@ -1,6 +1,7 @@
 // Draws canvases for real (EGL surfaceless, llvmpipe) and checks the pixels.
 #include <cmath>
 #include <filesystem>
+#include <functional>
 
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/string_cast.hpp>
@@ -321,4 +322,79 @@ TEST_F(UIRenderTest, ScreenSpaceParticlesBurstAtTheirUIObject) {
     }
   EXPECT_GT(nearLit, 20);
   EXPECT_EQ(farLit, 0);
+}
+
+// A still screen keeps its triangles and sends the renderer nothing new; every way of changing
+// what draws is seen at the next frame, so no stale picture is ever shown. The changes pile up,
+// each checked where it must show.
+TEST_F(UIRenderTest, KeptGeometryFollowsEveryChangeAndAStillFrameRebuildsNothing) {
+  auto* canvas = MakeCanvas();
+  ui::Image* box = Box(canvas, "Box", {0, 0}, {200, 200}, {0, 1, 0, 1});
+  Text* label = Label(canvas, "Label", {0, 600}, {600, 200}, "AB", 120, {1, 1, 1, 1});
+  GameObject* boxObj = box->gameObject();
+  auto* rt = boxObj->GetComponent<RectTransform>();
+  UIDrawStats stats;
+  auto frame = [&] {
+    renderer->BeginFrame();
+    renderer->BeginCamera(CameraView());  // clears to black
+    renderer->EndCamera();
+    stats = DrawCanvases(renderer.get(), kW, kH);
+    renderer->EndFrame();
+    engine::Image img;
+    EXPECT_TRUE(renderer->ReadPixels(img));
+    return img;
+  };
+  // The label's pixels, to see a change of its text.
+  auto labelPixels = [&](const engine::Image& img) {
+    std::vector<glm::u8vec4> out;
+    for (int y = 730; y < 830; ++y)  // 300 x 100 pixels round (270, 780)
+      for (int x = 120; x < 420; ++x) out.push_back(At(img, {float(x), float(y)}));
+    return out;
+  };
+  frame();
+  engine::Image still = frame();  // the second showing of the same screen
+  EXPECT_EQ(stats.rebuilt, 0);
+  EXPECT_EQ(renderer->Stats().uploadBytes, 0);
+  EXPECT_TRUE(Near(At(still, Px(0, 0)), {0, 255, 0}, 2));
+
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+    Vector2 probe;    // canvas point from the centre
+    glm::ivec3 want;  // its colour after the change
+    int rebuilt;      // graphics made anew (one shown again as it was keeps what it had)
+  } cases[] = {
+      {"colour", [&] { box->color = {1, 0, 0, 1}; }, {0, 0}, {255, 0, 0}, 1},
+      {"anchored position", [&] { rt->anchoredPosition = {300, 0}; }, {360, 0}, {255, 0, 0}, 1},
+      {"local scale (a fold)", [&] { boxObj->transform()->SetLocalScale({0.5f, 1, 1}); }, {220, 0}, {0, 0, 0}, 1},
+      {"fill amount", [&] { box->type = ui::Image::Type::Filled; box->fillMethod = ui::Image::FillMethod::Horizontal;
+                            box->fillAmount = 0.5f; }, {330, 0}, {0, 0, 0}, 1},
+      {"fill amount back", [&] { box->fillAmount = 1.0f; }, {330, 0}, {255, 0, 0}, 1},
+      {"widget tint", [&] { box->tint = {0, 0, 1, 1}; }, {300, 0}, {0, 0, 0}, 1},
+      {"tint back", [&] { box->tint = {1, 1, 1, 1}; }, {300, 0}, {255, 0, 0}, 1},
+      {"fade alpha", [&] { box->fadeAlpha = 0.0f; }, {300, 0}, {0, 0, 0}, 0},
+      {"fade alpha back", [&] { box->fadeAlpha = 1.0f; }, {300, 0}, {255, 0, 0}, 0},
+      {"disabled", [&] { box->SetEnabled(false); }, {300, 0}, {0, 0, 0}, 0},
+      {"enabled", [&] { box->SetEnabled(true); }, {300, 0}, {255, 0, 0}, 0},
+      {"object hidden", [&] { boxObj->SetActive(false); }, {300, 0}, {0, 0, 0}, 0},
+      {"object shown", [&] { boxObj->SetActive(true); }, {300, 0}, {255, 0, 0}, 0},
+      {"sprite", [&] { box->SetSprite("UI/Circle"); }, {300 - 45, 90}, {0, 0, 0}, 1},  // a corner outside the disc
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply();
+    engine::Image shown = frame();
+    EXPECT_EQ(stats.rebuilt, c.rebuilt);
+    EXPECT_TRUE(Near(At(shown, Px(c.probe.x, c.probe.y)), c.want, 8)) << glm::to_string(At(shown, Px(c.probe.x, c.probe.y)));
+    // And then it holds still again: nothing made, nothing sent, the same picture.
+    engine::Image again = frame();
+    EXPECT_EQ(stats.rebuilt, 0);
+    EXPECT_EQ(renderer->Stats().uploadBytes, 0);
+    EXPECT_TRUE(again.pixels == shown.pixels);
+  }
+  const auto before = labelPixels(frame());
+  label->text = "WW";
+  const auto after = labelPixels(frame());
+  EXPECT_EQ(stats.rebuilt, 1);
+  EXPECT_TRUE(before != after);
 }

@@ -123,8 +123,9 @@ class Renderer {
   void DrawBillboards(const Billboard* billboards, size_t count, const Material& material);
   void EndCamera();
   // Triangles (count a multiple of 3) with one texture (null: white). `clip` (x, y, w, h in
-  // pixels, top-left origin) limits where they show. Consecutive calls with the same texture,
-  // mode and clip share one draw call.
+  // pixels, top-left origin) limits where they show. Calls with the same texture, mode and clip
+  // share one draw call when they follow each other, or when nothing given between them can
+  // touch the same pixels (so the picture is that of drawing them in order).
   void DrawUI(const UIVertex* vertices, size_t count, const Texture* texture,
               UITextureMode mode = UITextureMode::Color, const glm::ivec4* clip = nullptr);
   // rect = x, y, w, h in pixels; uv = u0, v0 at the top-left corner, u1, v1 at the bottom-right
@@ -207,13 +208,47 @@ class Renderer {
   int cameraInFrame_ = 0;
   std::vector<std::unique_ptr<Mesh>> billboardPool_;
   size_t billboardUsed_ = 0;
-  // UI batch
-  std::unique_ptr<Mesh> uiMesh_;
+  // UI: the triangles given since the last camera, drawn at the next one or at the end of the
+  // frame from one vertex buffer, as runs sharing texture, mode and clip (RendererUI.cpp).
+  struct UIState {
+    const Texture* texture = nullptr;
+    UITextureMode mode = UITextureMode::Color;
+    bool clipOn = false;
+    glm::ivec4 clip{0};
+    bool operator==(const UIState& o) const {
+      return texture == o.texture && mode == o.mode && clipOn == o.clipOn && (!clipOn || clip == o.clip);
+    }
+  };
+  struct UIDraw {  // one DrawUI call
+    uint32_t first, count;  // in uiVerts_
+    glm::vec4 bounds;       // x0, y0, x1, y1 in pixels
+    int batch;
+    int nextInBatch;        // the batch's next draw, -1 at its end
+  };
+  struct UIBatch {
+    UIState state;
+    glm::vec4 bounds;  // of all its draws
+    int firstDraw, lastDraw;
+    uint32_t vertices;
+    uint32_t start;  // in the buffer
+  };
+  struct UIPackedVertex {
+    glm::vec2 position, uv, ramp;
+    uint8_t color[4];
+  };
+  struct UIBuffer {  // one per flush of a frame, kept with what it holds
+    unsigned vao = 0, vbo = 0, generation = 0;
+    size_t capacity = 0;  // bytes
+    std::vector<UIPackedVertex> held;
+  };
+  int UIBatchFor(const UIState& state, const glm::vec4& bounds);
+  void ReleaseUI();
   std::vector<UIVertex> uiVerts_;
-  const Texture* uiTexture_ = nullptr;
-  UITextureMode uiMode_ = UITextureMode::Color;
-  bool uiClipOn_ = false;
-  glm::ivec4 uiClip_{0};
+  std::vector<UIDraw> uiDraws_;
+  std::vector<UIBatch> uiBatches_;
+  std::vector<UIPackedVertex> uiPacked_;
+  std::vector<UIBuffer> uiBuffers_;
+  int uiFlushes_ = 0;  // this frame's
   bool uiStarted_ = false;
   std::unique_ptr<BloomChain> bloom_;
   unsigned emptyVao_ = 0, emptyVaoGeneration_ = 0;

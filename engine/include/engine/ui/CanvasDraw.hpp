@@ -12,6 +12,7 @@ namespace engine::ui {
 struct UIDrawStats {
   int canvases = 0;
   int graphics = 0;  // graphics that gave geometry
+  int rebuilt = 0;   // of those, graphics whose geometry changed since the last pass and was made anew
 };
 
 // With a null renderer only layout runs (text is laid out, nothing is submitted).

@@ -21,9 +21,14 @@ struct UIDrawContext {
   bool clipped = false;
   Rect clip;                     // screen pixels, bottom-left origin
   int graphicsDrawn = 0;         // graphics that gave geometry (for tests and stats)
+  int graphicsRebuilt = 0;       // of those, graphics whose geometry was made anew this pass
 
-  // Triangles (a multiple of 3) in bottom-left screen pixels.
+  // Triangles (a multiple of 3) in bottom-left screen pixels; flipped in place.
   void Emit(std::vector<UIVertex>& vertices, const Texture* texture, UITextureMode mode = UITextureMode::Color);
+  // Bottom-left screen pixels to the renderer's top-left ones, in place.
+  void Flip(std::vector<UIVertex>& vertices) const;
+  // Triangles already flipped, e.g. kept from an earlier frame.
+  void Submit(const std::vector<UIVertex>& flipped, const Texture* texture, UITextureMode mode = UITextureMode::Color);
   // A rectangle with uv (u0, v0) at its bottom-left corner and (u1, v1) at its top-right.
   static void AddQuad(std::vector<UIVertex>& out, const Rect& r, const Vector4& uv, const glm::vec4& colour);
 };
@@ -51,6 +56,11 @@ class Graphic : public Component {
 
  protected:
   void LoadGraphic(const nlohmann::json& entry, PrefabContext& context);
+  // What Draw gave last, flipped for the renderer. A graphic keeps it while everything it was made
+  // from compares equal (it compares the values themselves, so no way of changing a field can be
+  // missed), and hands the same triangles over again.
+  std::vector<UIVertex> kept_;
+  bool keptValid_ = false;
 };
 
 }  // namespace engine::ui

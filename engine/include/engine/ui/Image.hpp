@@ -34,6 +34,25 @@ class Image : public Graphic {
 
   // Geometry alone (bottom-left screen pixels), for tests and for Draw.
   void BuildVertices(const RectNode& node, std::vector<UIVertex>& out) const;
+
+ private:
+  // Everything the kept triangles were made from.
+  struct Made {
+    RectNode node;
+    glm::vec4 colour{0.0f};
+    const Sprite* sprite = nullptr;
+    const Texture* texture = nullptr;
+    Vector4 border{0.0f};
+    int spriteWidth = 0, spriteHeight = 0;
+    Type type = Type::Simple;
+    FillMethod fillMethod = FillMethod::Radial360;
+    int fillOrigin = 0;
+    bool fillClockwise = true;
+    float fillAmount = 0.0f, pixelsPerUnitMultiplier = 0.0f;
+    int targetHeight = 0;
+    bool operator==(const Made&) const = default;
+  };
+  Made made_;
 };
 
 }  // namespace engine::ui

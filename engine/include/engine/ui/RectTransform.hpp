@@ -37,6 +37,7 @@ struct RectNode {
   Rect ScreenRect() const;
   Vector2 LocalToScreen(Vector2 p) const { return origin + scale * p; }
   Vector2 ScreenToLocal(Vector2 p) const;
+  bool operator==(const RectNode&) const = default;
 };
 
 class RectTransform : public Component {

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Font;
+class Texture;
 }
 
 namespace engine::ui {
@@ -64,6 +65,18 @@ class Text : public Graphic {
   bool laidBold_ = false, laidWrap_ = false;
   TextOverflow laidOverflow_ = TextOverflow::Overflow;
   uint64_t laidAtlas_ = ~0ull;
+  uint64_t layoutSerial_ = 0;  // counts layouts made
+  // Everything the kept triangles were made from.
+  struct Made {
+    RectNode node;
+    glm::vec4 colour{0.0f};
+    uint64_t layout = 0;
+    const Font* font = nullptr;
+    const Texture* texture = nullptr;
+    int targetHeight = 0;
+    bool operator==(const Made&) const = default;
+  };
+  Made made_;
 };
 
 }  // namespace engine::ui
