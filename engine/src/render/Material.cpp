@@ -168,6 +168,7 @@ struct Cache {
   std::unordered_map<std::string, std::shared_ptr<Material>> materials;
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
   std::vector<std::shared_ptr<Texture>> loadOrder;  // the same, first loaded first
+  std::unordered_map<const Texture*, bool> drawnByMaterial;  // a loaded material names it
   std::shared_ptr<Texture> white;
   // Textures to have on the GPU before they are first drawn besides the loaded ones; those
   // whose source must be read on the frame's thread say so.
@@ -234,8 +235,12 @@ void RenderAssets::UploadAhead(const std::shared_ptr<Texture>& texture, bool any
 }
 
 int RenderAssets::UploadWaiting(int64_t budgetUs) {
-  // How many levels the preparer may have made and not sent yet: bounds the bytes held.
-  constexpr size_t kPreparedAhead = 3;
+  // How many textures may be readied and not sent yet: bounds the bytes held (about 350 KB for
+  // a 256 x 256 picture with its levels), and is enough that one a frame needs now is ready.
+  constexpr size_t kPreparedAhead = 8;
+  // A source read on this thread costs up to a millisecond: only a frame that sends nothing and
+  // can spare this much reads one.
+  constexpr int64_t kReadHereUs = 500;
   Cache& c = TheCache();
   const int64_t start = FrameTimes::ThreadCpuUs();
   auto left = [&] { return budgetUs - (FrameTimes::ThreadCpuUs() - start); };
@@ -244,9 +249,11 @@ int RenderAssets::UploadWaiting(int64_t budgetUs) {
     if (auto tex = job.texture.lock(); tex && job.made) tex->Adopt(job.revision, std::move(job.levels));
   }
   std::vector<std::pair<std::shared_ptr<Texture>, bool>> waiting;  // (texture, source may be read anywhere)
-  // What the scene loaded first (the look it shows now) before what was loaded for later.
-  for (const auto& tex : c.loadOrder)
-    if (!tex->Uploaded()) waiting.emplace_back(tex, true);
+  // What the scene's materials draw with (the look it shows now) first, then what was loaded
+  // for later, each first loaded first.
+  for (bool materials : {true, false})
+    for (const auto& tex : c.loadOrder)
+      if (!tex->Uploaded() && c.drawnByMaterial.count(tex.get()) == materials) waiting.emplace_back(tex, true);
   for (size_t i = 0; i < c.ahead.size();) {
     auto tex = c.ahead[i].texture.lock();
     if (!tex || tex->Uploaded()) {
@@ -265,7 +272,8 @@ int RenderAssets::UploadWaiting(int64_t budgetUs) {
       sent = true;
     }
   size_t busy = c.preparer.Busy();
-  bool madeHere = sent;  // a frame that sent something makes nothing here too
+  for (auto& [tex, anyThread] : waiting) busy += tex->Staged();
+  bool madeHere = sent || budgetUs < kReadHereUs;
   for (auto& [tex, anyThread] : waiting) {
     if (tex->Uploaded() || tex->Staged()) continue;
     if (auto it = c.preparing.find(tex.get()); it != c.preparing.end() && it->second == tex->Revision()) continue;
@@ -273,7 +281,7 @@ int RenderAssets::UploadWaiting(int64_t budgetUs) {
     anyThread = false;
 #endif
     if (!anyThread) {
-      // One a frame, in a frame that sent nothing; sent from the next frame on.
+      // One a frame at most; sent from the next frame on.
       if (madeHere) continue;
       madeHere = true;
       Texture::Levels levels;
@@ -321,7 +329,11 @@ std::shared_ptr<Material> RenderAssets::LoadMaterial(const std::string& nameIn) 
     return nullptr;
   }
   std::string warnings;
-  auto m = Material::FromJson(j, [](const std::string& p) { return LoadTexture(p); }, &warnings);
+  auto m = Material::FromJson(j, [&c](const std::string& p) {
+    auto tex = LoadTexture(p);
+    if (tex) c.drawnByMaterial[tex.get()] = true;
+    return tex;
+  }, &warnings);
   if (!warnings.empty()) RenderWarning(name + ": " + warnings);
   m->SetName(name);
   c.materials.emplace(name, m);
@@ -339,6 +351,7 @@ void RenderAssets::Clear() {
   c.materials.clear();
   c.textures.clear();
   c.loadOrder.clear();
+  c.drawnByMaterial.clear();
   c.white.reset();
 }
 

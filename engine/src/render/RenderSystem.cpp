@@ -283,9 +283,11 @@ void RenderSystem::Render() {
     times.Count("presentCpuUs", FrameTimes::ThreadCpuUs() - cpu1);
   }
   // After the frame is shown, a slice of what was loaded for later (another colour scheme) goes
-  // up: a small share of a frame, so no frame pays for a whole texture.
-  constexpr int64_t kUploadBudgetUs = 500;
-  RenderAssets::UploadWaiting(kUploadBudgetUs);
+  // up: what the frame can spare up to half a millisecond, so no frame pays for a whole texture
+  // and a heavy frame sends little.
+  constexpr int64_t kFrameAimUs = 2000, kMostUploadUs = 500;
+  const int64_t budget = std::clamp<int64_t>(kFrameAimUs - times.FrameCpuUs(), 0, kMostUploadUs);
+  RenderAssets::UploadWaiting(budget);
 }
 
 void RegisterRenderComponents() {

@@ -528,7 +528,7 @@ TEST_F(RenderTest, TexturesLoadedAheadGoUpOverFramesAndAFrameThatNeedsOneFinishe
   EXPECT_FALSE(a->Uploaded() || b->Uploaded() || drawn->Uploaded());
   int frames = 0, whole = 0;
   bool neededHalfway = false;
-  while (!(a->Uploaded() && b->Uploaded() && drawn->Uploaded()) && frames < 2000) {
+  while (!(a->Uploaded() && b->Uploaded()) && frames < 2000) {
     whole += RenderAssets::UploadWaiting(0);  // no time to spare: a piece a frame
     ++frames;
     if (!neededHalfway && a->Staged()) {
@@ -540,9 +540,14 @@ TEST_F(RenderTest, TexturesLoadedAheadGoUpOverFramesAndAFrameThatNeedsOneFinishe
     std::this_thread::sleep_for(std::chrono::milliseconds(1));  // let the preparing thread work
   }
   EXPECT_TRUE(neededHalfway);
-  EXPECT_TRUE(a->Uploaded() && b->Uploaded() && drawn->Uploaded());
+  EXPECT_TRUE(a->Uploaded() && b->Uploaded());
   EXPECT_GT(frames, 4) << "everything went up in a frame or two";
-  EXPECT_GE(whole, 2);  // b and the drawn one; a was finished by its draw
+  EXPECT_EQ(whole, 1);  // b; a was finished by its draw
+  // Reading on the frame's thread waits for a frame with time to spare.
+  EXPECT_TRUE(readOn.empty());
+  RenderAssets::UploadWaiting(2000);
+  RenderAssets::UploadWaiting(2000);
+  EXPECT_TRUE(drawn->Uploaded());
   ASSERT_EQ(readOn.size(), 1u);
   EXPECT_EQ(readOn[0], std::this_thread::get_id());
   EXPECT_EQ(a->CpuBytes() + b->CpuBytes() + drawn->CpuBytes(), 0u);  // the pixels were let go once on the GPU
@@ -551,11 +556,15 @@ TEST_F(RenderTest, TexturesLoadedAheadGoUpOverFramesAndAFrameThatNeedsOneFinishe
 }
 
 TEST_F(RenderTest, TexturesLoadedAheadGoUpInTheOrderTheyWereLoaded) {
-  // The scene's own look is loaded before the other schemes' and must not wait behind them.
+  // The scene's own look (what its materials draw with, then what it loaded first) must not
+  // wait behind the other schemes'.
   RenderAssets::Clear();
   const char* names[] = {"Textures/Road_3", "Textures/Barrel_2", "Textures/Road_1", "Textures/Curve90_2"};
   std::vector<std::shared_ptr<Texture>> loaded;
   for (const char* n : names) loaded.push_back(RenderAssets::LoadTexture(n));
+  const auto material = RenderAssets::LoadMaterial("curve90_TextureMat");  // loaded last, drawn with
+  ASSERT_TRUE(material && material->GetTexture("_MainTex"));
+  loaded.insert(loaded.begin(), material->GetTexture("_MainTex"));
   std::vector<size_t> order;
   for (int frame = 0; order.size() < loaded.size() && frame < 4000; ++frame) {
     RenderAssets::UploadWaiting(0);
@@ -563,7 +572,7 @@ TEST_F(RenderTest, TexturesLoadedAheadGoUpInTheOrderTheyWereLoaded) {
       if (loaded[i]->Uploaded() && std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3}));
+  EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3, 4}));
   RenderAssets::Clear();
 }
 

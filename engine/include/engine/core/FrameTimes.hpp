@@ -21,6 +21,8 @@ class FrameTimes {
 
   void BeginFrame();
   void EndFrame(uint64_t frame);
+  // This thread's CPU time since BeginFrame.
+  int64_t FrameCpuUs() const { return ThreadCpuUs() - frameStartCpu_; }
   // A step of the frame (a pass, a system, a call) named `what` took `us` microseconds of wall
   // time; the longest step of a frame is its cause. `mark` (from Mark() before the step began)
   // lets a step that holds a timed inner step name both when the inner one took most of it.

@@ -98,10 +98,11 @@ class RenderAssets {
   // assets/Textures/<name>.png; null when neither exists.
   static std::shared_ptr<Texture> LoadTexture(const std::string& path);
   // Readies and sends the loaded textures (and those asked for with UploadAhead) that are not on
-  // the GPU yet, spending about `budgetUs` of this thread's CPU time: levels are made on another
-  // thread where there is one and sent piece by piece, so a look loaded ahead of its first
-  // showing is ready by then without one frame paying for it. Called once a frame (needs a
-  // current context); returns how many textures went up whole.
+  // the GPU yet, spending about `budgetUs` of this thread's CPU time (at least a piece is sent):
+  // levels are made on another thread where there is one and sent piece by piece, so a look
+  // loaded ahead of its first showing is ready by then without one frame paying for it. What
+  // the loaded materials draw with goes first, each in the order loaded. Called once a frame
+  // (needs a current context); returns how many textures went up whole.
   static int UploadWaiting(int64_t budgetUs);
   // `texture` goes up ahead of its first draw too, by UploadWaiting. `anyThread`: its source may
   // be read on another thread; else it is read on the frame's, one a frame.
