@@ -181,7 +181,8 @@ void Renderer::Draw(const Mesh& mesh, const Material& material, const glm::mat4&
   }
   const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.LocalBounds().Centre(), 1.0f));
   const float depth = glm::length(centre - camera_.position);
-  queue_.push_back({&mesh, &material, model, depth, static_cast<uint32_t>(queue_.size())});
+  queue_.push_back({&mesh, &material, model, depth, static_cast<uint32_t>(queue_.size()), material.RenderQueue(),
+                    material.Transparent()});
 }
 
 void Renderer::DrawBillboards(const Billboard* billboards, size_t count, const Material& material) {
@@ -211,7 +212,7 @@ void Renderer::DrawBillboards(const Billboard* billboards, size_t count, const M
   for (size_t i = 0; i < count; ++i) centre += billboards[i].position;
   centre /= static_cast<float>(count);
   queue_.push_back({&mesh, &material, glm::mat4(1.0f), glm::length(centre - camera_.position),
-                    static_cast<uint32_t>(queue_.size())});
+                    static_cast<uint32_t>(queue_.size()), material.RenderQueue(), material.Transparent()});
 }
 
 void Renderer::EndCamera() {
@@ -264,9 +265,8 @@ void Renderer::Flush(std::vector<DrawItem>& items) {
   // Opaque first, grouped by shader then material, near ones first inside a group so the depth
   // test rejects hidden pixels early; transparent after, far to near.
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
-    const int qa = a.material->RenderQueue(), qb = b.material->RenderQueue();
-    if (qa != qb) return qa < qb;
-    if (a.material->Transparent()) return a.depth > b.depth;
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.transparent) return a.depth > b.depth;
     if (a.material->Shader() != b.material->Shader()) return a.material->Shader() < b.material->Shader();
     if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
     return a.depth < b.depth;
@@ -283,14 +283,21 @@ void Renderer::Flush(std::vector<DrawItem>& items) {
   state.DepthFunc(GL_LEQUAL);
   const ShaderProgram* current = nullptr;
   const Material* currentMat = nullptr;
+  const std::string* lastShader = nullptr;  // runs come sorted by shader: ask the table only when it changes
+  ShaderProgram* lastProgram = nullptr;
   for (size_t i = 0; i < items.size();) {
     const DrawItem* first = &items[i];
     size_t end = i + 1;
     if (Mergeable(*first))
       while (end < items.size() && items[end].material == first->material && Mergeable(items[end])) ++end;
     i = end;
-    ShaderProgram* p = Program(first->material->Shader());
-    if (!p) p = Program(shaders::kLit);
+    const std::string& shader = first->material->Shader();
+    if (!lastShader || *lastShader != shader) {
+      lastShader = &shader;
+      lastProgram = Program(shader);
+      if (!lastProgram) lastProgram = Program(shaders::kLit);
+    }
+    ShaderProgram* p = lastProgram;
     if (!p) continue;
     if (p != current) {
       p->Use();
@@ -355,7 +362,7 @@ bool Renderer::Mergeable(const DrawItem& item) {
   constexpr size_t kMaxVertices = 600;
   const MeshData& d = item.mesh->Data();
   const size_t n = d.positions.size();
-  return !item.material->Transparent() && !item.mesh->Dynamic() && n <= kMaxVertices &&
+  return !item.transparent && !item.mesh->Dynamic() && n <= kMaxVertices &&
          d.normals.size() == n && d.uvs.size() == n && d.colors.size() == n;
 }
 

@@ -160,6 +160,8 @@ class Renderer {
     glm::mat4 model;
     float depth;
     uint32_t order;
+    int queue;         // the material's, read once rather than at every comparison of the sort
+    bool transparent;
   };
   struct BloomChain;
   // Small meshes drawn one after another with one material, moved into the world on the CPU and
