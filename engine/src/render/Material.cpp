@@ -96,6 +96,7 @@ class Preparer {
  public:
   struct Job {
     std::weak_ptr<Texture> texture;
+    const Texture* key = nullptr;  // its entry in `preparing`, gone or not
     uint64_t revision = 0;
     Texture::Preparation make;
     Texture::Levels levels;
@@ -245,7 +246,7 @@ int RenderAssets::UploadWaiting(int64_t budgetUs) {
   const int64_t start = FrameTimes::ThreadCpuUs();
   auto left = [&] { return budgetUs - (FrameTimes::ThreadCpuUs() - start); };
   for (Preparer::Job& job : c.preparer.TakeDone()) {
-    c.preparing.erase(job.texture.lock().get());
+    c.preparing.erase(job.key);
     if (auto tex = job.texture.lock(); tex && job.made) tex->Adopt(job.revision, std::move(job.levels));
   }
   std::vector<std::pair<std::shared_ptr<Texture>, bool>> waiting;  // (texture, source may be read anywhere)
@@ -292,6 +293,7 @@ int RenderAssets::UploadWaiting(int64_t budgetUs) {
     c.preparing[tex.get()] = tex->Revision();
     Preparer::Job job;
     job.texture = tex;
+    job.key = tex.get();
     job.revision = tex->Revision();
     job.make = tex->Prepare();
     c.preparer.Add(std::move(job));
