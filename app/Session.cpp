@@ -81,18 +81,28 @@ bool BoundReached(const Options& o) {
   return false;
 }
 
-// The GL device for this run: a window to play in; for a screenshot a window when there is a
-// display and --headless was not given, else an offscreen EGL context of the requested size.
-std::unique_ptr<GraphicsDevice> OpenDevice(const Options& o, std::string& error) {
+// Whether this run opens a window: to play in, or for a screenshot when there is a display and
+// --headless was not given.
+bool WantsWindow(const Options& o) {
+  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  return o.screenshot.empty() ? !o.headless : !o.headless && display;
+}
+
+// The GL device for this run: a window if it wants one, else (or should the window fail, for a
+// screenshot) an offscreen EGL context of the requested size. The driver's warm-up ends once the
+// window's context holds the driver, and before an offscreen context could share its display.
+std::unique_ptr<GraphicsDevice> OpenDevice(const Options& o, std::optional<GlDriverWarmup>& warmup, std::string& error) {
   DeviceOptions d;
   d.width = o.width;
   d.height = o.height;
-  const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-  if (o.screenshot.empty() || (!o.headless && display)) {
+  if (WantsWindow(o)) {
     d.kind = DeviceKind::Window;
-    if (auto dev = CreateGraphicsDevice(d, &error)) return dev;
+    auto dev = CreateGraphicsDevice(d, &error);
+    warmup.reset();
+    if (dev) return dev;
     if (o.screenshot.empty()) return nullptr;
   }
+  warmup.reset();
   d.kind = DeviceKind::Surfaceless;
   return CreateGraphicsDevice(d, &error);
 }
@@ -218,6 +228,10 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
     return 1;
   }
   FrameTimes::Get().StartupStep("engine set up");
+  // A window opens once the scene is loaded: its GL driver loads meanwhile. Not before the sound
+  // device is open: that loads and lets go of libraries, which would wait for the driver's.
+  std::optional<GlDriverWarmup> driverWarmup;
+  if (WantsWindow(o)) driverWarmup.emplace();
   SceneManager::SetBuilder([](Scene& scene, const std::string& name) { return LoadSceneFile(scene, name); });
   Debug::Log("persistentDataPath: " + HomeRelative(data));
   if (!engine.LoadSceneNow("Game")) {
@@ -243,7 +257,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
   if (!headless || screenshot) {
     std::string error;
 #ifdef __EMSCRIPTEN__
-    device = OpenDevice(o, error);  // no threads in the page: the first frame warms
+    device = OpenDevice(o, driverWarmup, error);  // no threads in the page: the first frame warms
 #else
     {
       // While the window and its context open, the templates the load asked for are built and
@@ -256,7 +270,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
           if (const Font* font = ui::UIFont::Get(bold)) font->AtlasPixels();
         RenderAssets::ReadWaiting();
       });
-      device = OpenDevice(o, error);
+      device = OpenDevice(o, driverWarmup, error);
       FrameTimes::Get().StartupStep("window open");
       warming.join();
     }

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -230,6 +232,40 @@ void ContextDestroyed() {
 }  // namespace gl
 
 unsigned GlContextGeneration() { return gGeneration.load(); }
+
+struct GlDriverWarmup::State {
+  std::thread thread;
+  void* display = nullptr;  // EGLDisplay, initialized by the thread
+};
+
+GlDriverWarmup::GlDriverWarmup() {
+#ifndef __EMSCRIPTEN__
+  state_ = std::make_unique<State>();
+  try {
+    state_->thread = std::thread([s = state_.get()] {
+      // Mesa's surfaceless platform loads the same driver a window's context does, and needs no
+      // X connection of its own.
+      auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+          eglGetProcAddress("eglGetPlatformDisplayEXT"));
+      const char* ext = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
+      if (!getPlatformDisplay || !ext || std::string(ext).find("EGL_MESA_platform_surfaceless") == std::string::npos)
+        return;
+      EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+      EGLint major = 0, minor = 0;
+      if (d != EGL_NO_DISPLAY && eglInitialize(d, &major, &minor)) s->display = d;
+    });
+  } catch (const std::system_error&) {
+    // No thread: the window loads the driver itself, as it would have.
+  }
+#endif
+}
+
+GlDriverWarmup::~GlDriverWarmup() {
+  if (!state_) return;
+  if (state_->thread.joinable()) state_->thread.join();
+  // The window's context holds the driver now; this display is no longer needed.
+  if (state_->display) eglTerminate(static_cast<EGLDisplay>(state_->display));
+}
 
 namespace {
 

@@ -45,6 +45,24 @@ class GraphicsDevice {
 std::unique_ptr<GraphicsDevice> CreateGraphicsDevice(const DeviceOptions& options,
                                                      std::string* error = nullptr);
 
+// Loads and sets up the system's GL driver on a thread of its own while the caller does other
+// work, so that a window opened afterwards finds it ready: with a software driver, loading it is
+// a large part of opening a window. The thread touches EGL only (no SDL, nothing of the engine's),
+// but while it loads libraries, loading or unloading one elsewhere waits for it. Keep it until
+// the window's context is made, so the driver stays loaded, and let it go before a surfaceless
+// device is made: that shares its EGL display, which letting go of this one closes.
+class GlDriverWarmup {
+ public:
+  GlDriverWarmup();
+  ~GlDriverWarmup();  // waits for the thread
+  GlDriverWarmup(const GlDriverWarmup&) = delete;
+  GlDriverWarmup& operator=(const GlDriverWarmup&) = delete;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
 // Bumped whenever a GL context is created or destroyed: GPU handles made under another context
 // are stale and get recreated rather than used or deleted.
 unsigned GlContextGeneration();
