@@ -28,14 +28,17 @@ Renderer::Renderer(GraphicsDevice& device)
     : device_(device), gl_(device.HasGL()), gles_(device.IsGLES()) {
   // Every program is compiled and linked now, before the first frame, not on its first draw.
   if (gl_)
-    for (const char* name : {shaders::kLit, shaders::kUnlit, shaders::kTextureMix, shaders::kParticle, shaders::kUI,
-                             shaders::kUIText, "#bright", "#blur", "#composite"})
+    for (const char* name : {shaders::kLit, shaders::kTextureMix, shaders::kUI, shaders::kUIText, "#bright", "#blur",
+                             "#composite"})
       Program(name);
 }
 
 Renderer::~Renderer() { ReleaseUI(); }
 
-ShaderProgram* Renderer::Program(const std::string& name) {
+ShaderProgram* Renderer::Program(const std::string& look) {
+  // The scene looks share programs; the UI and the bloom passes have their own.
+  const char* scene = shaders::SceneProgram(look);
+  const std::string name = scene ? scene : look;
   auto it = programs_.find(name);
   if (it != programs_.end()) return it->second.get();
   if (failedPrograms_.count(name)) return nullptr;
@@ -229,6 +232,7 @@ void Renderer::ApplyMaterial(ShaderProgram& p, const Material& m) {
   p.SetFloat("_MixValue", m.GetFloat("_MixValue", 0.0f));
   p.SetFloat("_Emission", m.GetFloat("_Emission", 1.0f));
   p.SetFloat("_Shading", m.GetFloat("_Shading", shadingDefault));
+  p.SetFloat("u_Lit", shaders::SceneLit(m.Shader()) ? 1.0f : 0.0f);
   p.SetVec4("_MainTex_ST", m.GetVector("_MainTex_ST", glm::vec4(1, 1, 0, 0)));
   gl::State& state = gl::State::Get();
   auto bind = [&](const char* name, int unit) {

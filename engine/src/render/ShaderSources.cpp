@@ -32,7 +32,9 @@ void main() {
 }
 )";
 
-// One body for the scene looks; the defines pick the parts.
+// One body for the scene looks. Lighting is a uniform, so the lit and unlit looks are one
+// program: a software driver builds code for each program and state on its first draws, and for
+// every different set of inputs a fragment shader reads. MIX (a second texture) is a define.
 const char* kSceneFragment = R"(
 in vec3 v_World;
 in vec3 v_Normal;
@@ -44,6 +46,7 @@ uniform float _MixValue;
 uniform vec4 _Color;
 uniform float _Emission;
 uniform float _Shading;
+uniform float u_Lit;        // 1: the sun and ambient light shade it (by _Shading), 0: unlit
 uniform vec3 u_LightDir;    // direction the light travels
 uniform vec3 u_LightColor;
 uniform vec3 u_Ambient;
@@ -57,12 +60,12 @@ void main() {
   tex = mix(tex, texture(_SubTex, v_Uv), clamp(_MixValue, 0.0, 1.0));
 #endif
   vec4 c = tex * _Color * v_Color;
-#ifdef LIT
-  vec3 n = normalize(v_Normal);
-  float diffuse = max(dot(n, -u_LightDir), 0.0);
-  vec3 light = u_Ambient + u_LightColor * diffuse;
-  c.rgb *= mix(vec3(1.0), light, _Shading);
-#endif
+  if (u_Lit > 0.5) {
+    vec3 n = normalize(v_Normal);
+    float diffuse = max(dot(n, -u_LightDir), 0.0);
+    vec3 light = u_Ambient + u_LightColor * diffuse;
+    c.rgb *= mix(vec3(1.0), light, _Shading);
+  }
   c.rgb *= _Emission;
   float dist = length(v_World - u_CameraPos);
   float f = u_Fog.z * clamp((dist - u_Fog.x) / max(u_Fog.y - u_Fog.x, 1e-3), 0.0, 1.0);
@@ -74,12 +77,18 @@ void main() {
 
 }  // namespace
 
-bool SceneShader(const std::string& name, bool gles, std::string& vs, std::string& fs) {
+const char* SceneProgram(const std::string& look) {
+  if (look == kLit || look == kUnlit || look == kParticle) return "#scene";
+  if (look == kTextureMix) return "#scene-mix";
+  return nullptr;
+}
+
+bool SceneLit(const std::string& look) { return look != kUnlit && look != kParticle; }
+
+bool SceneShader(const std::string& program, bool gles, std::string& vs, std::string& fs) {
   std::string defines;
-  if (name == kLit) defines = "#define LIT\n";
-  else if (name == kTextureMix) defines = "#define LIT\n#define MIX\n";
-  else if (name == kUnlit || name == kParticle) defines = "";
-  else return false;
+  if (program == "#scene-mix") defines = "#define MIX\n";
+  else if (program != "#scene") return false;
   vs = Header(gles) + kSceneVertex;
   fs = Header(gles) + defines + kSceneFragment;
   return true;

@@ -13,8 +13,13 @@ inline constexpr const char* kUI = "UI";
 inline constexpr const char* kUIText = "UIText";  // one-channel atlases (UITextureMode::AlphaOnly)
 
 std::string Header(bool gles);
-// Vertex and fragment source of a built-in 3D shader; false for an unknown name.
-bool SceneShader(const std::string& name, bool gles, std::string& vs, std::string& fs);
+// The program a built-in 3D look is drawn with ("#scene": lit, unlit and particles; "#scene-mix"),
+// or null for an unknown look.
+const char* SceneProgram(const std::string& look);
+// Whether a look is shaded by the light (u_Lit): all but the unlit ones.
+bool SceneLit(const std::string& look);
+// Vertex and fragment source of a scene program; false for an unknown program.
+bool SceneShader(const std::string& program, bool gles, std::string& vs, std::string& fs);
 std::string UIVertex(bool gles);
 std::string UIFragment(bool gles);
 std::string UITextFragment(bool gles);

@@ -148,6 +148,40 @@ TEST_F(RenderTest, LitFacesShadeByTheSunAndBackFacesAreCulled) {
   EXPECT_EQ(img.At(kW / 2, kH / 2), glm::u8vec4(0, 0, 0, 255));
 }
 
+// The lit and unlit looks are drawn with one program, the light switched per material: whichever
+// is drawn first, an unlit look shows its colour flat (even with a shading amount set) and a lit
+// one is shaded.
+TEST_F(RenderTest, UnlitLooksStayFlatBesideLitOnesInEitherOrder) {
+  Mesh box(BuildBox({}));
+  renderer->Light().direction = glm::normalize(glm::vec3(0.0f, -1.0f, 0.3f));
+  CameraView cam = Camera();
+  const glm::vec3 left(-1.2f, 0, 2), right(1.2f, 0, 2);
+  auto top = [&](glm::vec3 at) { return Project(cam, at + glm::vec3(0, 0.5f, 0.2f)); };
+  auto front = [&](glm::vec3 at) { return Project(cam, at - glm::vec3(0, 0, 0.5f)); };
+  for (const char* look : {"Unlit", "Particle"})
+    for (bool unlitFirst : {false, true}) {
+      SCOPED_TRACE(std::string(look) + (unlitFirst ? ", drawn first" : ", drawn second"));
+      auto lit = std::make_shared<Material>("Lit");
+      auto flat = std::make_shared<Material>(look);
+      for (Material* m : {lit.get(), flat.get()}) {
+        m->SetColor({0.8f, 0.8f, 0.8f, 1});
+        m->SetFloat("_Shading", 1.0f);
+        m->queue = 2000;
+      }
+      (unlitFirst ? flat : lit)->queue = 1990;  // drawn before the other
+      renderer->BeginFrame();
+      renderer->BeginCamera(cam);
+      renderer->Draw(box, *lit, At(left));
+      renderer->Draw(box, *flat, At(right));
+      renderer->EndFrame();
+      Image img;
+      ASSERT_TRUE(renderer->ReadPixels(img));
+      EXPECT_EQ(Pixel(img, top(right)), glm::u8vec4(204, 204, 204, 255));
+      EXPECT_EQ(Pixel(img, front(right)), glm::u8vec4(204, 204, 204, 255));
+      EXPECT_GT(Pixel(img, top(left)).r, Pixel(img, front(left)).r + 40);
+    }
+}
+
 TEST_F(RenderTest, TextureMixBlendsMainTowardSub) {
   Image red(8, 8, {255, 0, 0, 255}), blue(8, 8, {0, 0, 255, 255});
   auto mat = std::make_shared<Material>("TextureMix");

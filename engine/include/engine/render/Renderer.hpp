@@ -173,7 +173,9 @@ class Renderer {
     uint64_t usedFrame = 0;
   };
 
-  ShaderProgram* Program(const std::string& name);
+  // The program a look (a material's shader name, "UI", "#bright", ...) is drawn with; null if it
+  // is unknown or failed to build.
+  ShaderProgram* Program(const std::string& look);
   static bool Mergeable(const DrawItem& item);
   // The merged mesh of these draws, or null when they differ from the last frame's.
   const Mesh* Merged(const DrawItem* first, const DrawItem* last);
