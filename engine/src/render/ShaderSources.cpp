@@ -119,10 +119,14 @@ std::string UIFragment(bool gles) {
   return Header(gles) + R"(
 in vec2 v_Uv;
 in vec4 v_Color;
+flat in vec2 v_Ramp;
 uniform sampler2D u_Texture;
+uniform float u_Zero;  // never set: uniforms start at 0
 out vec4 o_Color;
 void main() {
-  o_Color = texture(u_Texture, v_Uv) * v_Color;
+  // v_Ramp is read (times zero) so that this and the text program read the same inputs: a
+  // software driver builds set-up code at the first draw of each different set.
+  o_Color = texture(u_Texture, v_Uv + v_Ramp * u_Zero) * v_Color;
 }
 )";
 }
