@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <typeinfo>
 
 #include "core/Lifecycle.hpp"
@@ -24,14 +25,18 @@ bool BuildScene(Scene& scene, const std::string& name);
 
 namespace {
 
-// "engine::PhysicsSystem" for a slow-frame report.
-std::string SystemName(EngineSystem* system) {
-  const char* raw = typeid(*system).name();
+// "engine::PhysicsSystem" for a slow-frame report. Demangled once per type: a profiled frame
+// times every system several times. A deque, so a name stays put while later ones are added.
+const std::string& SystemName(EngineSystem* system) {
+  static std::deque<std::pair<const std::type_info*, std::string>> names;
+  const std::type_info& type = typeid(*system);
+  for (const auto& [known, name] : names)
+    if (*known == type) return name;
   int status = 0;
-  char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
-  std::string name = status == 0 && demangled ? demangled : raw;
+  char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+  names.emplace_back(&type, status == 0 && demangled ? demangled : type.name());
   std::free(demangled);
-  return name;
+  return names.back().second;
 }
 
 }  // namespace
@@ -164,7 +169,8 @@ void Engine::Timed(const char* what, EngineSystem* system, Fn&& fn) {
     fn();
     return;
   }
-  const std::string name = system ? SystemName(system) : std::string();  // it may go during its turn
+  static const std::string none;
+  const std::string& name = system ? SystemName(system) : none;  // named before: it may go during its turn
   const uint64_t mark = stats.Mark();
   const int64_t t0 = FrameTimes::NowUs();
   fn();

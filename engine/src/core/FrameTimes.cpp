@@ -107,13 +107,14 @@ void FrameTimes::BeginFrame() {
 }
 
 void FrameTimes::Blame(const char* what, const char* detail, int64_t us, uint64_t mark) {
+  const bool holdsCause = mark < blames_ && causeUs_ * 2 >= us;
+  if (!holdsCause && us <= causeUs_) return;  // most steps: named only when they matter
   std::string name = what;
   if (detail && *detail) name.append(": ").append(detail);
-  if (mark < blames_ && causeUs_ * 2 >= us) {
+  if (holdsCause) {
     cause_ = name + " > " + cause_;  // the inner step is the cause; say where it ran
     return;
   }
-  if (us <= causeUs_) return;
   ++blames_;
   causeUs_ = us;
   cause_ = std::move(name);
