@@ -226,6 +226,20 @@ class SdlMixerOutput final : public AudioOutput {
       // Already in the device's format: the chunk plays the clip's own samples (it only reads them).
       auto* samples = reinterpret_cast<Uint8*>(const_cast<int16_t*>(clip.data().data()));
       entry.chunk = mix_.Mix_QuickLoad_RAW(samples, static_cast<Uint32>(len));
+    } else if (format == AUDIO_S16SYS && channels == 2 && clip.channels() == 1 && rate == clip.frequency()) {
+      // A mono effect at the device's rate (all of the game's): each sample twice, in one pass
+      // over the bytes that are kept. SDL's converter goes through floats in a buffer four times
+      // the clip's size; on the first play of an effect that cost the frame 0.3-0.6 ms.
+      const std::vector<int16_t>& mono = clip.data();
+      entry.bytes.resize(len * 2);
+      Uint8* out = entry.bytes.data();
+      for (const int16_t sample : mono) {
+        const int16_t pair[2] = {sample, sample};
+        std::memcpy(out, pair, sizeof pair);
+        out += sizeof pair;
+      }
+      clip.LetGoOfSamples();
+      entry.chunk = mix_.Mix_QuickLoad_RAW(entry.bytes.data(), static_cast<Uint32>(entry.bytes.size()));
     } else {
       SDL_AudioCVT cvt;
       if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(clip.channels()), clip.frequency(), format,

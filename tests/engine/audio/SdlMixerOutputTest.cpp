@@ -63,6 +63,46 @@ TEST_F(SdlMixerOutputTest, DummyDeviceRendersAndStopsVoices) {
   EXPECT_EQ(out.Start(AudioClip{}, false, 1.0f), 0u);
 }
 
+// What a channel plays is the clip in the device's format: a mono clip at the device's rate
+// has each sample twice, a clip already in the device's format is played as it is, and one at
+// another rate is resampled to about the device's length.
+TEST_F(SdlMixerOutputTest, ChunksHoldTheClipInTheDevicesFormat) {
+  ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+  AudioOutput& out = audio::OpenDefaultOutput();
+  ASSERT_TRUE(out.HasDevice());
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+  ASSERT_EQ(format, AUDIO_S16SYS);
+  ASSERT_EQ(channels, 2);
+  const struct {
+    int channels, frequency;
+  } cases[] = {{1, rate}, {2, rate}, {1, rate / 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.channels) + " channel(s) at " + std::to_string(c.frequency) + " Hz");
+    const size_t frames = 4410;
+    std::vector<int16_t> pcm(frames * c.channels);
+    for (size_t i = 0; i < pcm.size(); ++i) pcm[i] = static_cast<int16_t>((i * 7919) % 65536 - 32768);
+    const AudioClip clip = AudioClip::FromPcm16("clip", pcm, c.channels, c.frequency);
+    const AudioOutput::Voice v = out.Start(clip, true, 1.0f);
+    ASSERT_NE(v, 0u);
+    const Mix_Chunk* chunk = nullptr;
+    for (int ch = 0; ch < Mix_AllocateChannels(-1) && !chunk; ++ch)
+      if (Mix_Playing(ch)) chunk = Mix_GetChunk(ch);
+    ASSERT_NE(chunk, nullptr);
+    const auto* played = reinterpret_cast<const int16_t*>(chunk->abuf);
+    const size_t samples = chunk->alen / sizeof(int16_t);
+    if (c.frequency == rate) {
+      ASSERT_EQ(samples, frames * 2);
+      for (size_t i = 0; i < samples; ++i)
+        ASSERT_EQ(played[i], c.channels == 2 ? pcm[i] : pcm[i / 2]) << "sample " << i;
+    } else {
+      EXPECT_NEAR(static_cast<double>(samples), frames * 2.0 * rate / c.frequency, 64.0);
+    }
+    out.Stop(v);
+  }
+}
+
 TEST_F(SdlMixerOutputTest, VoicesDriveMixerChannels) {
   ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
   ASSERT_TRUE(audio::OpenDefaultOutput().HasDevice());
