@@ -106,12 +106,11 @@ ordered_json CarPrefab(const CarModel& m, const ClassLook& look) {
     ordered_json hub = {{"builder", "cylinder"}, {"radius", p.wheelRadius * 0.58f}, {"height", p.wheelWidth * 1.1f},
                         {"segments", m.wheelSegments / 2 + 1}, {"axis", "x"},
                         {"color", {m.rim[0], m.rim[1], m.rim[2], 1.0f}}};
-    ordered_json rim = {{"name", "Rim"},
-                        {"components", {{{"type", "MeshRenderer"}, {"mesh", hub}, {"material", "CarTyre_Mat"}}}}};
+    // Tyre and rim turn together and share a material: one mesh, one draw.
+    ordered_json wheel = {{"builder", "parts"}, {"parts", {tyre, hub}}};
     wheels["children"].push_back({{"name", wheelNames[i]},
                                   {"transform", {{"position", Vec(c.x, c.y, c.z)}}},
-                                  {"components", {{{"type", "MeshRenderer"}, {"mesh", tyre}, {"material", "CarTyre_Mat"}}}},
-                                  {"children", {rim}}});
+                                  {"components", {{{"type", "MeshRenderer"}, {"mesh", wheel}, {"material", "CarTyre_Mat"}}}}});
   }
   return {{"name", m.name}, {"children", {body, effects, wheels}}};
 }

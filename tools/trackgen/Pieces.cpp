@@ -160,6 +160,8 @@ J Pillar(const std::string& name, const glm::vec3& at) {
   body["radius"] = kPillarRadius;
   body["height"] = kPillarHeight;
   body["segments"] = 12;
+  // Open at both ends: it stands on the ground and its top is inside the light ring.
+  body["caps"] = false;
   body["centre"] = Vec(glm::vec3(0.0f, kPillarHeight * 0.5f, 0.0f));
   AddComponent(p, MeshRenderer(body, "Zhuzi_TextureMat"));
   J light = Node("Light", glm::vec3(0.0f, kPillarHeight, 0.0f));
@@ -168,6 +170,7 @@ J Pillar(const std::string& name, const glm::vec3& at) {
   ring["radius"] = kPillarRadius * 1.3f;
   ring["height"] = 0.07f;
   ring["segments"] = 12;
+  ring["bottomCap"] = false;  // faces down, and every camera looks from above
   AddComponent(light, MeshRenderer(ring, "zhuziguang_Mat"));
   AddChild(p, light);
   return p;
@@ -180,6 +183,7 @@ J Barrel(const std::string& name, const glm::vec3& at) {
   mesh["radius"] = kBarrelRadius;
   mesh["height"] = kBarrelHeight;
   mesh["segments"] = 12;
+  mesh["bottomCap"] = false;  // stands on the ground
   mesh["centre"] = Vec(glm::vec3(0.0f, kBarrelHeight * 0.5f, 0.0f));
   AddComponent(b, MeshRenderer(mesh, "Tongzi_TextureMat"));
   return b;

@@ -117,6 +117,7 @@ MeshData BuildCylinder(const CylinderParams& p) {
   }
   if (p.caps) {
     for (int s = -1; s <= 1; s += 2) {
+      if (!(s < 0 ? p.bottomCap : p.topCap)) continue;
       glm::vec3 normal = N({0, static_cast<float>(s), 0});
       uint32_t c = m.AddVertex(P({0, s * h, 0}), normal, {0.5f, 0.5f}, p.color);
       uint32_t first = static_cast<uint32_t>(m.positions.size());
@@ -144,6 +145,8 @@ CylinderParams CylinderParams::FromJson(const nlohmann::json& j) {
   p.height = Num(j, "height", p.height);
   p.segments = Int(j, "segments", p.segments);
   p.caps = Bool(j, "caps", p.caps);
+  p.bottomCap = Bool(j, "bottomCap", p.bottomCap);
+  p.topCap = Bool(j, "topCap", p.topCap);
   std::string axis = Str(j, "axis", "y");
   p.axis = axis.empty() ? 'y' : axis[0];
   p.centre = Vec<3>(j, "centre", p.centre);
@@ -333,7 +336,26 @@ bool BuildMesh(const std::string& builder, const nlohmann::json& params, MeshDat
   else if (builder == "heart") out = BuildHeart(HeartParams::FromJson(j));
   else if (builder == "diamond") out = BuildDiamond(DiamondParams::FromJson(j));
   else if (builder == "spriteQuad") out = BuildSpriteQuad(SpriteQuadParams::FromJson(j));
-  else {
+  else if (builder == "parts") {
+    out.Clear();
+    const auto it = j.find("parts");
+    if (it == j.end() || !it->is_array()) return false;
+    for (const nlohmann::json& part : *it) {
+      MeshData piece;
+      const auto name = part.is_object() ? part.find("builder") : part.end();
+      if (name == part.end() || !name->is_string() || *name == "parts" || !BuildMesh(*name, part, piece)) {
+        out.Clear();
+        return false;
+      }
+      // As built, not renormalised the way Append does: a part draws exactly as it would alone.
+      const auto base = static_cast<uint32_t>(out.positions.size());
+      out.positions.insert(out.positions.end(), piece.positions.begin(), piece.positions.end());
+      out.normals.insert(out.normals.end(), piece.normals.begin(), piece.normals.end());
+      out.uvs.insert(out.uvs.end(), piece.uvs.begin(), piece.uvs.end());
+      out.colors.insert(out.colors.end(), piece.colors.begin(), piece.colors.end());
+      for (uint32_t i : piece.indices) out.indices.push_back(base + i);
+    }
+  } else {
     out.Clear();
     return false;
   }

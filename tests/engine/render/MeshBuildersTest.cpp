@@ -149,6 +149,10 @@ TEST(MeshBuilders, ShapesAreClosedAndFacingOut) {
       {"box", {{"size", {1, 2, 3}}}, 12},
       {"cylinder", {{"segments", 10}}, 10 * 2 + 2 * 10},
       {"cylinder", {{"segments", 8}, {"axis", "x"}, {"caps", false}}, 16},
+      {"cylinder", {{"segments", 12}, {"bottomCap", false}}, 12 * 2 + 12},
+      {"cylinder", {{"segments", 12}, {"topCap", false}, {"axis", "z"}}, 12 * 2 + 12},
+      {"cylinder", {{"segments", 12}, {"caps", false}, {"topCap", true}}, 12 * 2},
+      {"parts", {{"parts", {{{"builder", "box"}}, {{"builder", "cylinder"}, {"segments", 6}}}}}, 12 + 6 * 4},
       {"groundPlane", {{"subdivisions", 4}}, 32},
       {"digit", {{"digit", 8}}, 7 * 24},  // hexagon segments: 6 + 6 fan + 12 side
       {"digit", {{"digit", 1}}, 2 * 24},
@@ -175,6 +179,43 @@ TEST(MeshBuilders, ShapesAreClosedAndFacingOut) {
   MeshData none;
   EXPECT_FALSE(BuildMesh("teapot", {}, none));
   EXPECT_TRUE(none.Empty());
+  // A list with a part that cannot be built builds nothing rather than a mesh with a piece missing.
+  for (const nlohmann::json& parts :
+       {nlohmann::json{{"parts", {{{"builder", "box"}}, {{"builder", "teapot"}}}}},
+        nlohmann::json{{"parts", {{{"builder", "box"}}, {{"size", 2}}}}},
+        nlohmann::json{{"parts", {{{"builder", "parts"}, {"parts", nlohmann::json::array()}}}}},
+        nlohmann::json{{"parts", "box"}}, nlohmann::json::object()}) {
+    MeshData m;
+    EXPECT_FALSE(BuildMesh("parts", parts, m)) << parts;
+    EXPECT_TRUE(m.Empty()) << parts;
+  }
+}
+
+TEST(MeshBuilders, PartsDrawExactlyAsTheyWouldAlone) {
+  // Each part keeps its own vertices bit for bit (no renormalised normals) and its own triangles,
+  // after those of the parts before it.
+  const nlohmann::json tyre = {{"builder", "cylinder"}, {"radius", 0.07}, {"height", 0.04}, {"segments", 10}, {"axis", "x"}};
+  const nlohmann::json hub = {{"builder", "cylinder"}, {"radius", 0.04}, {"height", 0.044}, {"segments", 6}, {"axis", "x"},
+                              {"color", {0.7, 0.7, 0.8, 1.0}}};
+  MeshData a, b, both;
+  ASSERT_TRUE(BuildMesh("cylinder", tyre, a));
+  ASSERT_TRUE(BuildMesh("cylinder", hub, b));
+  ASSERT_TRUE(BuildMesh("parts", {{"parts", {tyre, hub}}}, both));
+  ASSERT_EQ(both.VertexCount(), a.VertexCount() + b.VertexCount());
+  ASSERT_EQ(both.indices.size(), a.indices.size() + b.indices.size());
+  for (size_t i = 0; i < both.VertexCount(); ++i) {
+    const MeshData& src = i < a.VertexCount() ? a : b;
+    const size_t k = i < a.VertexCount() ? i : i - a.VertexCount();
+    EXPECT_EQ(both.positions[i], src.positions[k]) << i;
+    EXPECT_EQ(both.normals[i], src.normals[k]) << i;
+    EXPECT_EQ(both.uvs[i], src.uvs[k]) << i;
+    EXPECT_EQ(both.colors[i], src.colors[k]) << i;
+  }
+  for (size_t i = 0; i < both.indices.size(); ++i) {
+    const bool first = i < a.indices.size();
+    const uint32_t want = first ? a.indices[i] : b.indices[i - a.indices.size()] + static_cast<uint32_t>(a.VertexCount());
+    EXPECT_EQ(both.indices[i], want) << i;
+  }
 }
 
 TEST(MeshBuilders, DigitGlyphBoxCentreAndAdvance) {

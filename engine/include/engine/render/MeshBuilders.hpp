@@ -52,6 +52,10 @@ struct CylinderParams {
   char axis = 'y';  // 'x', 'y' or 'z'
   glm::vec3 centre{0.0f};
   glm::vec4 color{1.0f};
+  // With caps, either end can still be left open where nothing ever sees it (standing on the
+  // ground, or inside something larger).
+  bool bottomCap = true;  // the end at -axis
+  bool topCap = true;     // the end at +axis
   static CylinderParams FromJson(const nlohmann::json& j);
 };
 MeshData BuildCylinder(const CylinderParams& p);
@@ -190,8 +194,9 @@ struct SpriteQuadParams {
 MeshData BuildSpriteQuad(const SpriteQuadParams& p);
 
 // Builds by name ("box", "cylinder", "roadSector", "wallStrip", "groundPlane", "digit",
-// "carBody", "carWheels", "heart", "diamond", "spriteQuad") from prefab parameters. False for an
-// unknown name (out stays empty).
+// "carBody", "carWheels", "heart", "diamond", "spriteQuad") from prefab parameters, or "parts":
+// the meshes listed in "parts" one after another, so pieces that always move together are one
+// draw. False for an unknown name, in "parts" too (out stays empty).
 bool BuildMesh(const std::string& builder, const nlohmann::json& params, MeshData& out);
 
 }  // namespace engine
