@@ -63,17 +63,18 @@ UIDrawStats DrawCanvases(Renderer* renderer, int width, int height) {
     bool particles = false;
     for (const auto& c : obj->components()) {
       if (c->IsDestroyed()) continue;
-      if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-        if (g->enabled()) s.drawn.push_back({g, nullptr, node, clip});
+      const unsigned role = UIRoleOf(*c);
+      if (role & kUIGraphic) {
+        if (c->enabled()) s.drawn.push_back({static_cast<Graphic*>(c.get()), nullptr, node, clip});
       } else {
-        particles = particles || dynamic_cast<ParticleSystem*>(c.get());
+        particles = particles || (role & kUIParticles);
       }
     }
     // An object's particles go over its graphics.
     if (particles)
       for (const auto& c : obj->components())
-        if (auto* ps = dynamic_cast<ParticleSystem*>(c.get()); ps && !ps->IsDestroyed())
-          s.drawn.push_back({nullptr, ps, node, clip});
+        if ((UIRoleOf(*c) & kUIParticles) && !c->IsDestroyed())
+          s.drawn.push_back({nullptr, static_cast<ParticleSystem*>(c.get()), node, clip});
   };
   for (Canvas* canvas : Canvas::Ordered()) {
     ++stats.canvases;

@@ -55,11 +55,14 @@ std::vector<UIRaycastHit> EventSystem::RaycastAll(Vector2 p) {
   for (Canvas* canvas : Canvas::Ordered()) {
     VisitCanvas(canvas, [&](GameObject* obj, const RectNode& node, const UIClip& clip) {
       if (clip.on && !clip.rect.Contains(p)) return;
-      for (Graphic* g : obj->GetComponents<Graphic>())
+      for (const auto& c : obj->components()) {
+        if (!(UIRoleOf(*c) & kUIGraphic) || c->IsDestroyed()) continue;
+        auto* g = static_cast<Graphic*>(c.get());
         if (g->raycastTarget && g->enabled() && g->Raycast(p, node)) {
           hits.push_back({g, obj, canvas});
           break;
         }
+      }
     });
   }
   return {hits.rbegin(), hits.rend()};

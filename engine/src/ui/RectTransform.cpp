@@ -47,6 +47,10 @@ void RectTransform::SetSizeWithCurrentAnchors(bool horizontal, float s) {
 RectNode RectTransform::Node() const { return NodeOf(gameObject()); }
 
 RectNode RectTransform::ChildNode(const RectNode& parent, const GameObject* child) {
+  return ChildNode(parent, child, child->GetComponent<RectTransform>());
+}
+
+RectNode RectTransform::ChildNode(const RectNode& parent, const GameObject* child, const RectTransform* rt) {
   const Transform* t = child->transform();
   const Vector3& lp = t->localPosition();
   const Vector3& ls = t->localScale();
@@ -54,7 +58,7 @@ RectNode RectTransform::ChildNode(const RectNode& parent, const GameObject* chil
   const Vector2 pmin{pr.xMin, pr.yMin};
   RectNode n;
   Vector2 pivotLocal;
-  if (const auto* rt = child->GetComponent<RectTransform>()) {
+  if (rt) {
     const Vector2 aMin = pmin + rt->anchorMin * parent.size;
     const Vector2 aMax = pmin + rt->anchorMax * parent.size;
     n.size = (rt->anchorMax - rt->anchorMin) * parent.size + rt->sizeDelta;

@@ -6,13 +6,26 @@
 
 namespace engine::ui {
 
+// What a component is to the UI, found once per component type: the walk meets the same few
+// types on every object of every frame, and a dynamic_cast that fails climbs the type's whole
+// hierarchy.
+enum UIRole : unsigned { kUIRect = 1, kUIMask = 2, kUIGraphic = 4, kUIParticles = 8 };
+unsigned UIRoleOf(const Component& c);
+
+// The object's first live RectTransform, or null.
+inline const RectTransform* RectOf(const GameObject* obj) {
+  for (const auto& c : obj->components())
+    if ((UIRoleOf(*c) & kUIRect) && !c->IsDestroyed()) return static_cast<const RectTransform*>(c.get());
+  return nullptr;
+}
+
 // The walk itself, for callers inside the toolkit that want no std::function call per object.
 // `visit(obj, node, clip)` for the object, then its active children in order.
 template <class Visitor>
 void VisitTree(GameObject* obj, const RectNode& node, UIClip clip, Visitor& visit) {
   for (const auto& c : obj->components())
-    if (auto* m = dynamic_cast<const Mask*>(c.get()); m && !m->IsDestroyed()) {
-      if (m->enabled()) {
+    if ((UIRoleOf(*c) & kUIMask) && !c->IsDestroyed()) {
+      if (c->enabled()) {
         const Rect r = node.ScreenRect();
         clip.rect = clip.on ? clip.rect.Intersect(r) : r;
         clip.on = true;
@@ -26,7 +39,7 @@ void VisitTree(GameObject* obj, const RectNode& node, UIClip clip, Visitor& visi
   for (int i = 0; i < t->childCount(); ++i) {
     GameObject* child = t->GetChild(i)->gameObject();
     if (!child->activeInHierarchy()) continue;
-    VisitTree(child, RectTransform::ChildNode(node, child), clip, visit);
+    VisitTree(child, RectTransform::ChildNode(node, child, RectOf(child)), clip, visit);
   }
 }
 

@@ -60,6 +60,8 @@ class RectTransform : public Component {
 
   // The node of a child inside `parent`. An object without a RectTransform fills its parent.
   static RectNode ChildNode(const RectNode& parent, const GameObject* child);
+  // The same with the child's RectTransform (or null) already found.
+  static RectNode ChildNode(const RectNode& parent, const GameObject* child, const RectTransform* rt);
   // Node of any UI object: its canvas's node, then down the chain. A tree without a canvas uses
   // the current screen as its root.
   static RectNode NodeOf(const GameObject* obj);
