@@ -9,6 +9,9 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "GameSetup.hpp"
 #include "SaveNotice.hpp"
@@ -75,6 +78,24 @@ std::string DefaultDataDir() {
   return dir;
 }
 
+// The heap as play wants it. Blocks of 128 KB and more (decoded pictures, mip levels, sounds) go
+// back to the system when freed. glibc otherwise raises this limit after the first such free,
+// later ones are cut from the heap, and the holes they leave stay resident: in a window, about 6 MB
+// after a few minutes. Fixing that limit also leaves the top of the heap cut back whenever 128 KB
+// lie free there. The software GL driver frees its frame's working blocks after every frame and
+// takes them again in the next, so each frame would hand them back and fault them in afresh
+// (about 40 us of the game thread per frame). Keep up to 2 MB free at the top.
+//
+// A window's start-up keeps glibc's own limits until its first frame is shown: there, with the
+// window opening on another thread, every large block mapped and unmapped stalls the other
+// threads' page faults (about 10 ms of a start).
+void SetHeapForPlay() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 2 * 1024 * 1024);
+#endif
+}
+
 bool BoundReached(const Options& o) {
   if (o.frames >= 0 && Engine::Get().Frames() >= static_cast<uint64_t>(o.frames)) return true;
   if (o.seconds >= 0 && Time::time >= o.seconds) return true;
@@ -88,21 +109,23 @@ bool WantsWindow(const Options& o) {
   return o.screenshot.empty() ? !o.headless : !o.headless && display;
 }
 
-// The GL device for this run: a window if it wants one, else (or should the window fail, for a
-// screenshot) an offscreen EGL context of the requested size. The driver's warm-up ends once the
-// window's context holds the driver, and before an offscreen context could share its display.
-std::unique_ptr<GraphicsDevice> OpenDevice(const Options& o, std::optional<GlDriverWarmup>& warmup, std::string& error) {
-  DeviceOptions d;
-  d.width = o.width;
-  d.height = o.height;
-  if (WantsWindow(o)) {
-    d.kind = DeviceKind::Window;
-    auto dev = CreateGraphicsDevice(d, &error);
+// The GL device for this run: the window being opened if it wants one, else (or should the
+// window fail, for a screenshot) an offscreen EGL context of the requested size. The driver's
+// warm-up ends once the window's context holds the driver, and before an offscreen context could
+// share its display.
+std::unique_ptr<GraphicsDevice> OpenDevice(const Options& o, std::optional<WindowOpening>& window,
+                                           std::optional<GlDriverWarmup>& warmup, std::string& error) {
+  if (window) {
+    auto dev = window->Take(&error);
+    window.reset();
     warmup.reset();
     if (dev) return dev;
     if (o.screenshot.empty()) return nullptr;
   }
   warmup.reset();
+  DeviceOptions d;
+  d.width = o.width;
+  d.height = o.height;
   d.kind = DeviceKind::Surfaceless;
   return CreateGraphicsDevice(d, &error);
 }
@@ -180,6 +203,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void skidline_page_hidden() { Application::OnPau
 #endif
 
 int RunSession(const Options& o, const char* argv0, const std::optional<Script>& script) {
+  if (!WantsWindow(o)) SetHeapForPlay();
   Resources::SetRoot(o.assetsDir.empty() ? ExecutableDir(argv0) + "/assets" : o.assetsDir);
   if (!fs::is_directory(Resources::Root())) {
     std::fprintf(stderr, "skidline: no assets folder at %s (build the game, or pass --assets DIR)\n",
@@ -228,10 +252,18 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
     return 1;
   }
   FrameTimes::Get().StartupStep("engine set up");
-  // A window opens once the scene is loaded: its GL driver loads meanwhile. Not before the sound
-  // device is open: that loads and lets go of libraries, which would wait for the driver's.
+  // The window opens and its GL driver loads while the scene loads. Not before the sound device
+  // is open: that loads and lets go of libraries, which would wait for the driver's, and SDL sets
+  // up one part at a time.
   std::optional<GlDriverWarmup> driverWarmup;
-  if (WantsWindow(o)) driverWarmup.emplace();
+  std::optional<WindowOpening> windowOpening;
+  if (WantsWindow(o)) {
+    driverWarmup.emplace();
+    DeviceOptions d;
+    d.width = o.width;
+    d.height = o.height;
+    windowOpening.emplace(d);
+  }
   SceneManager::SetBuilder([](Scene& scene, const std::string& name) { return LoadSceneFile(scene, name); });
   Debug::Log("persistentDataPath: " + HomeRelative(data));
   if (!engine.LoadSceneNow("Game")) {
@@ -257,23 +289,17 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
   if (!headless || screenshot) {
     std::string error;
 #ifdef __EMSCRIPTEN__
-    device = OpenDevice(o, driverWarmup, error);  // no threads in the page: the first frame warms
+    device = OpenDevice(o, windowOpening, driverWarmup, error);  // no threads in the page: the first frame warms
 #else
-    {
-      // While the window and its context open, the templates the load asked for are built and
-      // the pixels the first frames draw are read (the fonts' atlases, the loaded textures): the
-      // device touches none of the engine's objects or assets, and this thread touches nothing
-      // else.
-      std::thread warming([] {
-        Prefab::WarmQueued();
-        for (bool bold : {false, true})
-          if (const Font* font = ui::UIFont::Get(bold)) font->AtlasPixels();
-        RenderAssets::ReadWaiting();
-      });
-      device = OpenDevice(o, driverWarmup, error);
-      FrameTimes::Get().StartupStep("window open");
-      warming.join();
-    }
+    // While the window opens, the templates the load asked for are built and the pixels the
+    // first frames draw are read (the fonts' atlases, the loaded textures).
+    Prefab::WarmQueued();
+    for (bool bold : {false, true})
+      if (const Font* font = ui::UIFont::Get(bold)) font->AtlasPixels();
+    RenderAssets::ReadWaiting();
+    FrameTimes::Get().StartupStep("warmed");
+    device = OpenDevice(o, windowOpening, driverWarmup, error);
+    FrameTimes::Get().StartupStep("window open");
 #endif
     if (!device) {
       std::fprintf(stderr, "skidline: no GL device (%s); use --headless to run without one\n", error.c_str());
@@ -314,6 +340,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
       capturedLast = screenshot && bounded.frames >= 0 && engine.Frames() + 1 >= static_cast<uint64_t>(bounded.frames);
       if (capturedLast) RenderSystem::Get().CaptureNextFrame();
       engine.Frame(1.0f / 60.0f);
+      if (engine.Frames() == 1) SetHeapForPlay();  // again for a headless run: no harm
       if (runner) {
         runner->AfterFrame();
         if (unbounded && runner->Finished()) break;
@@ -357,6 +384,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
       float dt = FrameSeconds(last);
       if (AppFocus::TakeResumed()) dt = std::min(dt, 1.0f / static_cast<float>(fps));
       engine.Frame(dt);
+      if (engine.Frames() == 1) SetHeapForPlay();
       if (runner) runner->AfterFrame();
       next += std::chrono::microseconds(1000000 / fps);
       const auto now = std::chrono::steady_clock::now();

@@ -1,9 +1,6 @@
 // The game executable: parses the options, sets up the engine and runs the "Game" scene in a
 // window, headless, or for a screenshot.
 #include <cstdio>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,17 +11,6 @@
 #include "engine/platform/Options.hpp"
 
 int main(int argc, char** argv) {
-#if defined(__GLIBC__)
-  // Blocks of 128 KB and more (decoded pictures, mip levels, sounds) go back to the system when
-  // freed. glibc otherwise raises this limit after the first such free, later ones are cut from
-  // the heap, and the holes they leave stay resident: in a window, about 6 MB after a few minutes.
-  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-  // Fixing that limit also leaves the top of the heap cut back whenever 128 KB lie free there. The
-  // software GL driver frees its frame's working blocks after every frame and takes them again in
-  // the next, so each frame would hand them back and fault them in afresh (about 40 us of the
-  // game thread per frame). Keep up to 2 MB free at the top.
-  mallopt(M_TRIM_THRESHOLD, 2 * 1024 * 1024);
-#endif
   engine::FrameTimes::Get().StartupStep("main");  // what came before is loading the libraries
   std::vector<std::string> args(argv + 1, argv + argc);
   engine::Options options;

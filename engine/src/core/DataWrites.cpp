@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -42,10 +43,20 @@ bool IsDue(const FileState& f) {
   return Now() >= f.until || f.until - Now() > kLongestWait + 1.0;
 }
 
+// The file itself (not a link or a folder) already holds exactly `contents`.
+bool Holds(const std::string& path, const std::string& contents) {
+  std::error_code ec;
+  if (std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::regular) return false;
+  std::string now;
+  return ReadWholeFile(path, now) && now == contents;
+}
+
 bool Attempt(const std::string& path, FileState& f, const std::string& contents) {
   WritesState& s = S();
   int error = 0;
-  if (WriteFileAtomically(path, contents, &error)) {
+  // Many saves (a panel closing, the start) store what is already on disk: a write would only
+  // cost two syncs, and the file stays whole either way.
+  if (Holds(path, contents) || WriteFileAtomically(path, contents, &error)) {
     if (f.wait > 0.0) Debug::Log("saving works again: " + HomeRelative(path));
     f = FileState{};
     bool anyFailing = false;

@@ -206,6 +206,8 @@ class WindowDevice final : public GraphicsDevice {
   void Resize(int w, int h) override { SDL_SetWindowSize(window_, w, h); }
   std::string Describe() const override { return describe_; }
   SDL_Window* Window() const override { return window_; }
+  bool ReleaseContext() override { return SDL_GL_MakeCurrent(window_, nullptr) == 0; }
+  bool TakeContext() override { return SDL_GL_MakeCurrent(window_, context_) == 0; }
 
  private:
   bool Fail(std::string* error, const char* what, const char* why) {
@@ -232,6 +234,58 @@ void ContextDestroyed() {
 }  // namespace gl
 
 unsigned GlContextGeneration() { return gGeneration.load(); }
+
+struct WindowOpening::State {
+  DeviceOptions options;
+  std::thread thread;
+  std::unique_ptr<GraphicsDevice> device;
+  std::string error;
+  bool opened = false, taken = false;
+
+  void Open() {
+    device = CreateGraphicsDevice(options, &error);
+    opened = true;
+  }
+};
+
+WindowOpening::WindowOpening(const DeviceOptions& options) : state_(std::make_unique<State>()) {
+  state_->options = options;
+  state_->options.kind = DeviceKind::Window;
+#ifndef __EMSCRIPTEN__
+  try {
+    state_->thread = std::thread([s = state_.get()] {
+      s->Open();
+      if (s->device && !s->device->ReleaseContext()) {
+        s->error = std::string("the window's GL context could not be handed over: ") + SDL_GetError();
+        s->device.reset();
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread: Take() opens the window on its caller's thread.
+  }
+#endif
+}
+
+WindowOpening::~WindowOpening() {
+  if (state_->thread.joinable()) state_->thread.join();
+}
+
+std::unique_ptr<GraphicsDevice> WindowOpening::Take(std::string* error) {
+  State& s = *state_;
+  if (s.taken) {
+    if (error) *error = "the window was already taken";
+    return nullptr;
+  }
+  s.taken = true;
+  if (s.thread.joinable()) s.thread.join();
+  if (!s.opened) s.Open();
+  else if (s.device && !s.device->TakeContext()) {
+    s.error = std::string("the window's GL context could not be made current: ") + SDL_GetError();
+    s.device.reset();
+  }
+  if (!s.device && error) *error = s.error;
+  return std::move(s.device);
+}
 
 struct GlDriverWarmup::State {
   std::thread thread;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -91,6 +92,32 @@ TEST_F(DataWritesTest, EndBackOffTriesAtOnceAndDisableWritesNothing) {
   EXPECT_FALSE(DataWrites::Write((dir / "b.json").string(), "2"));
   EXPECT_FALSE(fs::exists(dir / "b.json"));
   EXPECT_EQ(DataWrites::Unsaved(), 0);
+}
+
+TEST_F(DataWritesTest, AFileAlreadyHoldingTheContentsIsNotWrittenAgain) {
+  const fs::path file = dir / "a.json";
+  auto inode = [](const fs::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  ASSERT_TRUE(DataWrites::Write(file.string(), "[1]"));
+  const auto first = inode(file);
+  EXPECT_TRUE(DataWrites::Write(file.string(), "[1]"));
+  EXPECT_EQ(inode(file), first);  // an atomic write would have put a new file in its place
+  EXPECT_TRUE(DataWrites::Write(file.string(), "[1, 2]"));
+  std::string text;
+  ASSERT_TRUE(ReadWholeFile(file.string(), text));
+  EXPECT_EQ(text, "[1, 2]");
+
+  // Only a file itself counts: a link to one holding the contents is replaced by the file, and a
+  // folder reads as empty but holds nothing.
+  const fs::path link = dir / "link.json";
+  fs::create_symlink(file, link);
+  EXPECT_TRUE(DataWrites::Write(link.string(), "[1, 2]"));
+  EXPECT_FALSE(fs::is_symlink(link));
+  fs::create_directories(dir / "folder.json");
+  EXPECT_FALSE(DataWrites::Write((dir / "folder.json").string(), ""));
+  EXPECT_EQ(DataWrites::Unsaved(), 1);
 }
 
 TEST(HomeRelative, OnlyTheHomeFolderItselfIsShortened) {

@@ -990,12 +990,20 @@ TEST(RenderNull, DrawsOutsideTheViewAreCulled) {
   EXPECT_EQ(r.Stats().culled, 4);
 }
 
-// Runs only with a display (e.g. under xvfb-run): the window path gives the same pixels.
+// Runs only with a display (e.g. under xvfb-run): the window path gives the same pixels, also
+// when the window was opened on another thread.
 TEST(RenderWindow, WindowAndOffscreenDrawTheSamePixels) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no DISPLAY";
-  auto draw = [](DeviceKind kind, std::string& describe) {
+  auto draw = [](DeviceKind kind, bool onAnotherThread, std::string& describe) {
     std::string error;
-    auto device = CreateGraphicsDevice({kind, 200, 200, "render test", false}, &error);
+    const DeviceOptions options{kind, 200, 200, "render test", false};
+    std::unique_ptr<GraphicsDevice> device;
+    if (onAnotherThread) {
+      WindowOpening opening(options);
+      device = opening.Take(&error);
+    } else {
+      device = CreateGraphicsDevice(options, &error);
+    }
     Image img;
     if (!device) {
       ADD_FAILURE() << error;
@@ -1013,13 +1021,16 @@ TEST(RenderWindow, WindowAndOffscreenDrawTheSamePixels) {
     EXPECT_TRUE(r.ReadPixels(img));
     return img;
   };
-  std::string a, b;
-  Image window = draw(DeviceKind::Window, a), offscreen = draw(DeviceKind::Surfaceless, b);
+  std::string a, b, c;
+  Image window = draw(DeviceKind::Window, false, a), offscreen = draw(DeviceKind::Surfaceless, false, b);
+  Image handed = draw(DeviceKind::Window, true, c);
   std::printf("window: %s\noffscreen: %s\n", a.c_str(), b.c_str());
   ASSERT_FALSE(window.Empty());
   ASSERT_FALSE(offscreen.Empty());
+  ASSERT_FALSE(handed.Empty());
   EXPECT_GT(window.At(100, 100).b, 150);
   EXPECT_EQ(window.pixels, offscreen.pixels);
+  EXPECT_EQ(handed.pixels, window.pixels);
 }
 
 // A portrait picture in a landscape target: cameras, their viewports, the UI and its clipping all

@@ -10,8 +10,9 @@ namespace engine {
 
 class DataWrites {
  public:
-  // Writes `contents` to `path` atomically, or, while that file is backing off after a failure,
-  // only keeps them to be written later. Answers whether the file now holds `contents`.
+  // Writes `contents` to `path` atomically (a file already holding them is left as it is), or,
+  // while that file is backing off after a failure, only keeps them to be written later. Answers
+  // whether the file now holds `contents`.
   static bool Write(const std::string& path, const std::string& contents);
   // Whether a write of `path` would be tried now; writers that build their text at some cost ask
   // first.

@@ -39,11 +39,38 @@ class GraphicsDevice {
   // "llvmpipe (LLVM 15.0.6, 256 bits) | OpenGL ES 3.2 Mesa 22.3.6", or "null".
   virtual std::string Describe() const = 0;
   virtual SDL_Window* Window() const { return nullptr; }
+  // A GL context is current on one thread at a time: the thread that made it lets go of it, and
+  // the one that draws with it takes it. Both answer whether the driver agreed.
+  virtual bool ReleaseContext() { return true; }
+  virtual bool TakeContext() { return true; }
 };
 
 // Creates a device of the requested kind; on failure returns nullptr and says why in `error`.
 std::unique_ptr<GraphicsDevice> CreateGraphicsDevice(const DeviceOptions& options,
                                                      std::string* error = nullptr);
+
+// Opens a window device on a thread of its own while the caller goes on (loads the scene): the
+// display connection, the window and its GL context take about as long as the load. Take() waits
+// for it and makes its context current on the calling thread; a device never taken is closed
+// with the opening. The thread touches SDL's video and GL only. Without threads (the browser),
+// Take() opens the window itself.
+//
+// Nothing else is done there: work that allocates much on a thread other than the main one (a
+// shader compile) grows that thread's heap a page at a time, each step a system call that stalls
+// every thread of the process.
+class WindowOpening {
+ public:
+  explicit WindowOpening(const DeviceOptions& options);
+  ~WindowOpening();  // waits for the thread
+  WindowOpening(const WindowOpening&) = delete;
+  WindowOpening& operator=(const WindowOpening&) = delete;
+  // The device, or nullptr with the reason in `error`. Once only.
+  std::unique_ptr<GraphicsDevice> Take(std::string* error = nullptr);
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 
 // Loads and sets up the system's GL driver on a thread of its own while the caller does other
 // work, so that a window opened afterwards finds it ready: with a software driver, loading it is
