@@ -131,6 +131,7 @@ void Renderer::BeginCamera(const CameraView& camera) {
   ++cameraInFrame_;
   ++stats_.cameras;
   queue_.clear();
+  culled_.clear();
   if (!gl_) return;
   if (uiStarted_) FlushUI();
   BindTarget();
@@ -180,6 +181,8 @@ void Renderer::Draw(const Mesh& mesh, const Material& material, const glm::mat4&
   if (!inCamera_ || mesh.Data().Empty()) return;
   if (OutsideFrustum(mesh.LocalBounds(), viewProj_ * model)) {
     ++stats_.culled;
+    const DrawItem item{&mesh, &material, model, 0.0f, 0, material.RenderQueue(), material.Transparent()};
+    if (Mergeable(item)) culled_.push_back(item);
     return;
   }
   const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.LocalBounds().Centre(), 1.0f));
@@ -222,6 +225,7 @@ void Renderer::EndCamera() {
   if (!inCamera_) return;
   Flush(queue_);
   queue_.clear();
+  culled_.clear();
   inCamera_ = false;
 }
 
@@ -370,9 +374,40 @@ bool Renderer::Mergeable(const DrawItem& item) {
          d.normals.size() == n && d.uvs.size() == n && d.colors.size() == n;
 }
 
+bool Renderer::Holds(const MergedDraw& m, const DrawItem* first, const DrawItem* last) {
+  const size_t n = static_cast<size_t>(last - first);
+  // Mostly out of view: fewer triangles to draw after a rebuild.
+  if (m.parts.size() > 2 * n) return false;
+  partTaken_.assign(m.parts.size(), 0);
+  for (const DrawItem* it = first; it != last; ++it) {
+    const uint64_t revision = it->mesh->Revision();
+    size_t k = 0;
+    while (k < m.parts.size() &&
+           (partTaken_[k] || m.parts[k].first != revision || m.parts[k].second != it->model))
+      ++k;
+    if (k == m.parts.size()) return false;
+    partTaken_[k] = 1;
+  }
+  culledTaken_.assign(culled_.size(), 0);
+  for (size_t k = 0; k < m.parts.size(); ++k) {
+    if (partTaken_[k]) continue;
+    size_t c = 0;
+    while (c < culled_.size() &&
+           (culledTaken_[c] || culled_[c].material != first->material ||
+            culled_[c].mesh->Revision() != m.parts[k].first || culled_[c].model != m.parts[k].second))
+      ++c;
+    if (c == culled_.size()) return false;  // gone, moved, changed or hidden: it must not show
+    culledTaken_[c] = 1;
+  }
+  return true;
+}
+
 const Mesh* Renderer::Merged(const DrawItem* first, const DrawItem* last) {
   MergedDraw& m = merged_[{first->material, cameraInFrame_}];
   m.usedFrame = frameSerial_;
+  // The walk moving the view brings parts in and out of view and changes their order by
+  // distance: the mesh is kept through both while what it holds is unchanged.
+  if (m.built && Holds(m, first, last)) return m.mesh.get();
   const size_t n = static_cast<size_t>(last - first);
   bool same = m.parts.size() == n;
   for (size_t k = 0; same && k < n; ++k)

@@ -1172,3 +1172,62 @@ TEST_F(RenderTest, MergedDrawsFollowMovedAndChangedMeshes) {
     }
   }
 }
+
+// A merged mesh is kept while a part it holds is out of view but unchanged, and as the parts'
+// order by distance changes; a part that moves while out of view, or goes, never shows at its old
+// place.
+TEST_F(RenderTest, MergedDrawsKeepPartsOutOfViewOnlyWhileTheyStandStill) {
+  Mesh a(BuildBox({})), b(BuildBox({})), c(BuildBox({}));
+  for (Mesh* m : {&a, &b, &c})
+    for (auto& col : m->EditData().colors) col = {1, 0, 0, 1};
+  auto white = Unlit({1, 1, 1, 1});
+  const CameraView cam = Camera();
+  const glm::vec3 pa(-1.5f, 0.5f, 2), pb(0.5f, 0.5f, 2), pc(2, 0.5f, 2), away(0, 0.5f, -40);
+  Image img;
+  auto frame = [&](const CameraView& view, glm::vec3 at, glm::vec3 bt, bool withB) {
+    renderer->BeginFrame();
+    renderer->BeginCamera(view);
+    renderer->Draw(a, *white, At(at));
+    if (withB) renderer->Draw(b, *white, At(bt));
+    renderer->Draw(c, *white, At(pc));
+    renderer->EndCamera();
+    renderer->EndFrame();
+    ASSERT_TRUE(renderer->ReadPixels(img));
+  };
+  auto red = [&](const CameraView& view, glm::vec3 p) { return IsMostly(Pixel(img, Project(view, p)), 0); };
+  // The view moved right until a is out of it: b and c stay in.
+  CameraView turned = CameraView::LookAt({1.8f, 3, -5}, {1.8f, 0, 2}, 60.0f, float(kW) / kH);
+  turned.clearColor = cam.clearColor;
+  for (int f = 0; f < 2; ++f) frame(cam, pa, pb, true);
+  ASSERT_EQ(renderer->Stats().drawCalls, 1);
+  frame(turned, pa, pb, true);
+  EXPECT_EQ(renderer->Stats().culled, 1);
+  EXPECT_EQ(renderer->Stats().drawCalls, 1) << "a out of view, unchanged: the mesh is kept";
+  EXPECT_TRUE(red(turned, pb));
+  EXPECT_TRUE(red(turned, pc));
+  // From a little to the right c is nearer than a: the order by distance changes, the mesh is kept.
+  CameraView shifted = CameraView::LookAt({0.6f, 3, -5}, {0.6f, 0, 2}, 60.0f, float(kW) / kH);
+  shifted.clearColor = cam.clearColor;
+  for (int f = 0; f < 2; ++f) frame(cam, pa, pb, true);
+  frame(shifted, pa, pb, true);
+  EXPECT_EQ(renderer->Stats().culled, 0);
+  EXPECT_EQ(renderer->Stats().drawCalls, 1);
+  for (glm::vec3 p : {pa, pb, pc}) EXPECT_TRUE(red(shifted, p));
+  // Faults the kept mesh must not show: b moving out of view, or gone.
+  struct Case {
+    const char* what;
+    bool withB;
+  } cases[] = {{"b moves out of view", true}, {"b is gone", false}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    for (int f = 0; f < 2; ++f) frame(cam, pa, pb, true);
+    ASSERT_EQ(renderer->Stats().drawCalls, 1);
+    ASSERT_TRUE(red(cam, pb));
+    for (int f = 0; f < 3; ++f) {
+      frame(cam, pa, away, k.withB);
+      EXPECT_FALSE(red(cam, pb)) << "frame " << f;
+      EXPECT_TRUE(red(cam, pa)) << "frame " << f;
+      EXPECT_TRUE(red(cam, pc)) << "frame " << f;
+    }
+  }
+}

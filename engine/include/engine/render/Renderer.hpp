@@ -165,7 +165,7 @@ class Renderer {
   };
   struct BloomChain;
   // Small meshes drawn one after another with one material, moved into the world on the CPU and
-  // drawn as one. Kept while the same meshes stand in the same places.
+  // drawn as one. Kept while the meshes it holds stand in the same places, whether in view or not.
   struct MergedDraw {
     std::vector<std::pair<uint64_t, glm::mat4>> parts;  // mesh revision, model matrix
     std::unique_ptr<Mesh> mesh;
@@ -179,6 +179,9 @@ class Renderer {
   static bool Mergeable(const DrawItem& item);
   // The merged mesh of these draws, or null when they differ from the last frame's.
   const Mesh* Merged(const DrawItem* first, const DrawItem* last);
+  // True when `m` holds each of these draws and every other part it holds is culled this frame,
+  // unmoved: such a part lies wholly outside the view and adds no pixel.
+  bool Holds(const MergedDraw& m, const DrawItem* first, const DrawItem* last);
   void Flush(std::vector<DrawItem>& items);
   void ApplyMaterial(ShaderProgram& p, const Material& m);
   void FlushUI();
@@ -203,6 +206,8 @@ class Renderer {
   CameraView camera_;
   glm::mat4 viewProj_{1.0f};
   std::vector<DrawItem> queue_;
+  std::vector<DrawItem> culled_;  // this camera's culled draws that a merged mesh may hold
+  std::vector<uint8_t> partTaken_, culledTaken_;
   std::map<std::string, std::unique_ptr<ShaderProgram>> programs_;
   std::map<std::string, bool> failedPrograms_;
   std::map<const ShaderProgram*, uint32_t> preparedFor_;  // program -> camera serial
