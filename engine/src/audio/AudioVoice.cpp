@@ -19,10 +19,10 @@ AudioVoice& AudioVoice::operator=(const AudioVoice& other) {
 
 AudioVoice::~AudioVoice() { StopOutput(); }
 
-void AudioVoice::SetClip(AudioClip clip) {
+void AudioVoice::SetClip(const AudioClip& clip) {
   if (clip == clip_) return;
   Stop();
-  clip_ = std::move(clip);
+  clip_ = clip;
 }
 
 void AudioVoice::SetVolume(float volume) {

@@ -16,7 +16,7 @@ class AudioVoice {
   ~AudioVoice();
 
   // A new clip stops what was playing.
-  void SetClip(AudioClip clip);
+  void SetClip(const AudioClip& clip);  // a reference: sources pass theirs twice a frame, mostly unchanged
   const AudioClip& clip() const { return clip_; }
   // Takes effect on the clock at once; a device voice already started keeps its looping mode
   // until the next Play.
