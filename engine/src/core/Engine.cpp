@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <deque>
-#include <cstdio>
 #include <typeinfo>
 
 #include "core/Lifecycle.hpp"
@@ -160,7 +159,6 @@ void Engine::Frame(float unscaledDt) {
   for (size_t i = 0; i < systems_.size(); ++i) Timed("EndFrame", systems_[i], [sys = systems_[i]] { sys->EndFrame(); });
   peakObjects_ = std::max(peakObjects_, LiveObjects());
   Debug::Tick();
-  if (getenv("PROBE") && frames_ <= 12) fprintf(stderr, "PROBE f%llu TOTAL %lld\n", (unsigned long long)frames_, (long long)stats.FrameCpuUs());
   stats.EndFrame(frames_);
 }
 
@@ -175,9 +173,7 @@ void Engine::Timed(const char* what, EngineSystem* system, Fn&& fn) {
   const std::string& name = system ? SystemName(system) : none;  // named before: it may go during its turn
   const uint64_t mark = stats.Mark();
   const int64_t t0 = FrameTimes::NowUs();
-  const int64_t c0 = FrameTimes::ThreadCpuUs();
   fn();
-  { const int64_t dc = FrameTimes::ThreadCpuUs() - c0; if (getenv("PROBE") && frames_ <= 12 && dc > 50) fprintf(stderr, "PROBE f%llu %s %s %lld\n", (unsigned long long)frames_, what, name.c_str(), (long long)dc); }
   stats.Blame(what, name.c_str(), FrameTimes::NowUs() - t0, mark);
 }
 
@@ -194,9 +190,7 @@ void Engine::RunPass(const char* what, Component::Phase phase, Fn&& fn) {
       const char* type = c->TypeName();
       const uint64_t mark = stats.Mark();
       const int64_t t0 = FrameTimes::NowUs();
-      const int64_t c0 = FrameTimes::ThreadCpuUs();
       fn(c);
-      { const int64_t dc = FrameTimes::ThreadCpuUs() - c0; if (getenv("PROBE") && frames_ <= 12 && dc > 50) fprintf(stderr, "PROBE f%llu %s %s %lld\n", (unsigned long long)frames_, what, type, (long long)dc); }
       stats.Blame(what, type, FrameTimes::NowUs() - t0, mark);
     });
   }
