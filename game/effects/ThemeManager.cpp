@@ -8,6 +8,7 @@
 #include "effects/ThemeSwaps.hpp"
 #include "engine/platform/Settings.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/RenderSystem.hpp"
 
 using engine::Color;
 
@@ -144,6 +145,20 @@ ThemeManager::TexturePtr ThemeManager::ThemeTexture(int texture_index, int theme
 
 Color ThemeManager::CurrentColor() const {
   return theme_index < static_cast<int>(color.size()) ? color[theme_index] : Color(1.0f, 1.0f, 1.0f, 1.0f);
+}
+
+void ThemeManager::PrewarmSwaps(const engine::Material& material, int texture_index, const std::string& shader) {
+  if (!prewarmed_.emplace(&material, texture_index, shader).second) return;
+  for (int t = 0; t < kThemes; ++t) {
+    const TexturePtr from = ThemeTexture(texture_index, t), to = ThemeTexture(texture_index, (t + 1) % kThemes);
+    if (!from || !to) continue;
+    engine::Material look = material;
+    look.SetMainTexture(from);
+    engine::RenderSystem::Get().Prewarm(look);
+    look.SetShader(shader);
+    look.SetTexture("_SubTex", to);
+    engine::RenderSystem::Get().Prewarm(look);
+  }
 }
 
 void ThemeManager::ChangeTheme(std::function<void()> action) {

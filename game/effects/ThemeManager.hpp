@@ -5,11 +5,15 @@
 // and take the current theme as soon as they do, so a piece laid after a change matches the rest.
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/Core.hpp"
 
 namespace engine {
+class Material;
 class Texture;
 }  // namespace engine
 
@@ -58,8 +62,12 @@ class ThemeManager : public engine::Component {
   // The current theme's texture and colour, for a swap component that has just registered.
   TexturePtr CurrentTexture(int texture_index) const { return ThemeTexture(texture_index, theme_index); }
   engine::Color CurrentColor() const;
+  // Has the renderer draw, ahead of the first theme change, every look a swap component of this
+  // material can take: each theme's texture on it, and the fade from each theme to the next.
+  void PrewarmSwaps(const engine::Material& material, int texture_index, const std::string& shader);
 
  private:
+  std::set<std::tuple<const engine::Material*, int, std::string>> prewarmed_;
   // The live manager, or null after the warning.
   static ThemeManager* Existing();
   void FillGeneratedLooks();

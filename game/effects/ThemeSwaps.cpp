@@ -35,6 +35,8 @@ void TextureSwapComp::OnEnable() {
   ThemeManager::AddTextureSwap(this);
   registered_ = true;
   if (auto to = ThemeManager::instance->CurrentTexture(texture_index)) SetTexture(to);
+  if (engine::MeshRenderer* r = target.Get(); r && r->sharedMaterial())
+    ThemeManager::instance->PrewarmSwaps(*r->sharedMaterial(), texture_index, shader);
 }
 
 void TextureSwapComp::OnDisable() {

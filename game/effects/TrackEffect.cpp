@@ -8,6 +8,7 @@
 #include "core/Global.hpp"
 #include "effects/QiDianEffect.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/RenderSystem.hpp"
 
 using engine::Color;
 
@@ -53,6 +54,29 @@ const MaterialField kMaterials[] = {
     {&TrackEffect::PlaneColorMat, "PlaneColorMat"},
     {&TrackEffect::numColorMat, "numColorMat"},
 };
+
+// The track's materials that fade from one scheme's look to the next, and their tables.
+struct FadedLook {
+  TrackEffect::MaterialPtr TrackEffect::*material;
+  TrackEffect::Sprites TrackEffect::*table;
+};
+const FadedLook kFaded[] = {
+    {&TrackEffect::qidian_TextureMat, &TrackEffect::QidianSprite},
+    {&TrackEffect::qidian_dimian_TextureMat, &TrackEffect::QidianDimianSprite},
+    {&TrackEffect::curve90_TextureMat, &TrackEffect::curve90Sprite},
+    {&TrackEffect::curve180_TextureMat, &TrackEffect::curve180Sprite},
+    {&TrackEffect::curve270_TextureMat, &TrackEffect::curve270Sprite},
+    {&TrackEffect::curve270_Texturedimain_Mat, &TrackEffect::curve270DiMianSprite},
+    {&TrackEffect::saiDao_TextureMat, &TrackEffect::SaiDaoSprite},
+    {&TrackEffect::Zhuzi_TextureMat, &TrackEffect::ZhuziSprite},
+    {&TrackEffect::Tongzi_TextureMat, &TrackEffect::TongziSprite},
+};
+
+const char* LookOf(TrackEffect::Sprites TrackEffect::*table) {
+  for (const TableLook& t : kTables)
+    if (t.table == table) return t.look;
+  return "";
+}
 
 // Without the game manager there is nothing to run a fade on: the colour is put on at once.
 void FadeColor(const TrackEffect::MaterialPtr& target, Color from, Color to, float time,
@@ -121,6 +145,25 @@ void TrackEffect::Start() {
   for (int id = 0; id < 4; ++id)
     for (const TableLook& t : kTables) Sprite(this->*t.table, t.look, id);
   OnResetTrackColorMethod(0);
+  // Each fade from one scheme to another, and each scheme's laser, drawn once ahead of the
+  // first change (the renderer does it in frames with time to spare).
+  for (const FadedLook& f : kFaded) {
+    const MaterialPtr& material = this->*f.material;
+    if (!material) continue;
+    engine::Material look = *material;
+    for (int from = 0; from < 4; ++from)
+      for (int to = 0; to < 4; ++to) {
+        look.SetMainTexture(Sprite(this->*f.table, LookOf(f.table), from));
+        look.SetTexture("_SubTex", Sprite(this->*f.table, LookOf(f.table), to));
+        engine::RenderSystem::Get().Prewarm(look);
+      }
+  }
+  if (jiguang_TextureMat)
+    for (int id = 0; id < 4; ++id) {
+      engine::Material look = *jiguang_TextureMat;
+      look.SetMainTexture(Sprite(jiguangSprite, "Laser", id));
+      engine::RenderSystem::Get().Prewarm(look);
+    }
 }
 
 void TrackEffect::OnChangeTrackColor(int id) {
@@ -138,22 +181,9 @@ void TrackEffect::ChangeTrackColorMethod(int id) {
   isFromToType = true;
   FadeColor(PlaneColorMat, kOpaqueBlack, planeColorList[id], changTime);
   FadeColor(zhuziguang_Mat, kOpaqueBlack, languangColorList[id], changTime);
-  const std::pair<MaterialPtr, Sprites TrackEffect::*> faded[] = {
-      {qidian_TextureMat, &TrackEffect::QidianSprite},
-      {qidian_dimian_TextureMat, &TrackEffect::QidianDimianSprite},
-      {curve90_TextureMat, &TrackEffect::curve90Sprite},
-      {curve180_TextureMat, &TrackEffect::curve180Sprite},
-      {curve270_TextureMat, &TrackEffect::curve270Sprite},
-      {curve270_Texturedimain_Mat, &TrackEffect::curve270DiMianSprite},
-      {saiDao_TextureMat, &TrackEffect::SaiDaoSprite},
-      {Zhuzi_TextureMat, &TrackEffect::ZhuziSprite},
-      {Tongzi_TextureMat, &TrackEffect::TongziSprite},
-  };
-  for (const auto& [material, table] : faded) {
-    const char* look = "";
-    for (const TableLook& t : kTables)
-      if (t.table == table) look = t.look;
-    TexturePtr to = Sprite(this->*table, look, id);
+  for (const FadedLook& f : kFaded) {
+    const MaterialPtr& material = this->*f.material;
+    TexturePtr to = Sprite(this->*f.table, LookOf(f.table), id);
     ChangeTrackMethod(material, material ? material->MainTexture() : nullptr, to, isFromToType, changTime);
   }
   if (jiguang_TextureMat) jiguang_TextureMat->SetMainTexture(Sprite(jiguangSprite, "Laser", id));

@@ -302,6 +302,8 @@ int RenderAssets::UploadWaiting(int64_t budgetUs) {
   return uploaded;
 }
 
+void RenderAssets::UploadFirst(const Texture& texture) { TheCache().drawnByMaterial[&texture] = true; }
+
 int RenderAssets::ReadWaiting() {
   int read = 0;
   for (auto& [name, tex] : TheCache().textures) {
@@ -341,6 +343,14 @@ std::shared_ptr<Material> RenderAssets::LoadMaterial(const std::string& nameIn) 
   c.materials.emplace(name, m);
   return m;
 }
+
+std::vector<std::shared_ptr<Material>> RenderAssets::LoadedMaterials() {
+  std::vector<std::shared_ptr<Material>> out;
+  for (const auto& [name, m] : TheCache().materials) out.push_back(m);
+  return out;
+}
+
+size_t RenderAssets::LoadedMaterialCount() { return TheCache().materials.size(); }
 
 void RenderAssets::Clear() {
   // Prefab templates hold these materials and textures: instances made after this must get the

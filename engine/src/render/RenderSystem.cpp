@@ -17,6 +17,7 @@
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/SkidTrail.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "render/Prewarm.hpp"
 
 namespace engine {
 
@@ -285,6 +286,7 @@ void RenderSystem::Render() {
   // After the frame is shown, a slice of what was loaded for later (another colour scheme) goes
   // up: what the frame can spare up to half a millisecond, so no frame pays for a whole texture
   // and a heavy frame sends little.
+  WarmSome();
   constexpr int64_t kFrameAimUs = 2000, kMostUploadUs = 500;
   const int64_t budget = std::clamp<int64_t>(kFrameAimUs - times.FrameCpuUs(), 0, kMostUploadUs);
   RenderAssets::UploadWaiting(budget);

@@ -305,6 +305,11 @@ bool Texture::Send(int64_t budgetUs) {
     }
   } while (sentLevel_ < l.bytes.size() && (budgetUs < 0 || ThreadCpuUs() - start < budgetUs));
   if (sentLevel_ < l.bytes.size()) return false;
+  auto pot = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+  uint64_t key = static_cast<uint64_t>(l.internal) & 0xffff;
+  for (int s : l.swizzle) key = key << 8 | (static_cast<unsigned>(s) & 0xff);  // GL_RED.. and GL_ONE differ in the low byte
+  sampledAs_ = key << 6 | 1u << 5 | uint64_t{l.bytes.size() > 1} << 4 | uint64_t{sampling_.repeat} << 3 |
+               uint64_t{sampling_.linear} << 2 | uint64_t{pot(l.width)} << 1 | uint64_t{pot(l.height)};
   staged_.reset();
   sentLevel_ = 0;
   dirty_ = false;

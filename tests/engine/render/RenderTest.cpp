@@ -211,6 +211,83 @@ TEST_F(RenderTest, TextureMixBlendsMainTowardSub) {
   }
 }
 
+TEST_F(RenderTest, LooksDrawnUnseenBetweenFramesLeaveThePictureAndTheNextFrameAsTheyWere) {
+  Mesh box(BuildBox({})), quad(BuildSpriteQuad({{2.0f, 2.0f}}));
+  Image stripes(16, 16);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) stripes.Set(x, y, x % 4 < 2 ? glm::u8vec4(250, 40, 40, 200) : glm::u8vec4(30, 220, 90, 90));
+  auto striped = Texture::FromImage(stripes, {true, true, true});
+  auto lit = std::make_shared<Material>("Lit");
+  lit->SetColor({0.9f, 0.8f, 0.3f, 1});
+  auto glass = std::make_shared<Material>("Unlit");
+  glass->blend = BlendMode::Alpha;
+  glass->depthWrite = false;
+  glass->SetMainTexture(striped);
+  CameraView cam = Camera();
+  auto frame = [&] {
+    renderer->BeginFrame();
+    renderer->BeginCamera(cam);
+    renderer->Draw(box, *lit, At({-0.6f, 0, 2}, 30.0f));
+    renderer->Draw(quad, *glass, At({0.4f, 0.3f, 1.5f}));
+    renderer->EndCamera();
+    renderer->DrawUIQuad({10, 10, 60, 30}, {1, 1, 1, 0.5f}, striped.get());
+    renderer->EndFrame();
+    Image img;
+    EXPECT_TRUE(renderer->ReadPixels(img));
+    return img;
+  };
+  const Image before = frame();
+  // Every blending, depth-write and texture set-up the scene has: none of them may leave a pixel.
+  std::vector<std::shared_ptr<Material>> looks;
+  for (const char* shader : {"Lit", "Unlit", "Particle", "TextureMix"})
+    for (BlendMode blend : {BlendMode::Opaque, BlendMode::Alpha, BlendMode::Additive}) {
+      auto m = std::make_shared<Material>(shader);
+      m->blend = blend;
+      m->depthWrite = blend == BlendMode::Opaque;
+      m->cull = blend == BlendMode::Opaque ? CullMode::Back : CullMode::Off;
+      m->SetMainTexture(striped);
+      m->SetTexture("_SubTex", striped);
+      m->SetFloat("_MixValue", 0.5f);
+      looks.push_back(m);
+    }
+  for (const auto& m : looks) renderer->DrawUnseen(*m);
+  Image after;
+  ASSERT_TRUE(renderer->ReadPixels(after));
+  EXPECT_EQ(after.pixels, before.pixels) << "a look drawn unseen showed";
+  EXPECT_EQ(frame().pixels, before.pixels) << "the frame after differs";
+}
+
+TEST_F(RenderTest, TexturesSampledAlikeShareAKeyAndEveryDifferenceShows) {
+  auto make = [](int w, int h, bool grey, TextureSampling sampling) {
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) img.Set(x, y, grey ? glm::u8vec4(x * 9, x * 9, x * 9, 255) : glm::u8vec4(x * 9, y * 5, 7, 255));
+    return Texture::FromImage(img, sampling);
+  };
+  const TextureSampling tiled{true, true, true};
+  auto base = make(16, 16, false, tiled);
+  EXPECT_EQ(base->SampledAs(), 0u) << "not uploaded yet";
+  struct Case {
+    const char* name;
+    std::shared_ptr<Texture> texture;
+    bool same;
+  } cases[] = {
+      {"other colours, same size and sampling", make(16, 16, false, tiled), true},
+      {"another power-of-two size", make(32, 8, false, tiled), true},
+      {"grey (goes up as one channel)", make(16, 16, true, tiled), false},
+      {"no mip levels", make(16, 16, false, {true, false, true}), false},
+      {"clamped", make(16, 16, false, {false, true, true}), false},
+      {"nearest", make(16, 16, false, {true, true, false}), false},
+      {"a side not a power of two", make(12, 16, false, tiled), false},
+  };
+  renderer->BeginFrame();
+  base->Handle();
+  for (const Case& c : cases) c.texture->Handle();
+  renderer->EndFrame();
+  ASSERT_NE(base->SampledAs(), 0u);
+  for (const Case& c : cases) EXPECT_EQ(c.texture->SampledAs() == base->SampledAs(), c.same) << c.name;
+}
+
 TEST_F(RenderTest, FogFadesFarThingsAndOverlayCameraDrawsOnTop) {
   Mesh box(BuildBox({}));
   auto white = Unlit({1, 1, 1, 1});

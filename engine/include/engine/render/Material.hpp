@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
@@ -107,9 +108,15 @@ class RenderAssets {
   // `texture` goes up ahead of its first draw too, by UploadWaiting. `anyThread`: its source may
   // be read on another thread; else it is read on the frame's, one a frame.
   static void UploadAhead(const std::shared_ptr<Texture>& texture, bool anyThread);
+  // A loaded `texture` goes up with what the loaded materials draw with, ahead of what was
+  // loaded for later.
+  static void UploadFirst(const Texture& texture);
   // Reads the pixels of every loaded texture not on the GPU yet (no GL needed), so their uploads
   // only send them; returns how many were read.
   static int ReadWaiting();
+  // Every material loaded so far (in no particular order).
+  static std::vector<std::shared_ptr<Material>> LoadedMaterials();
+  static size_t LoadedMaterialCount();
   // A 4 x 4 white texture, stand-in for an unset texture.
   static std::shared_ptr<Texture> WhiteTexture();
   // Forgets every cached asset (scene reloads keep them; tests start clean).

@@ -49,6 +49,12 @@ class RenderSystem final : public EngineSystem {
   void CaptureNextFrame() { capture_ = true; }
   const Image& Captured() const { return captured_; }
 
+  // A look the game will show later (another colour scheme's textures, a fade between two): it
+  // is drawn once out of sight in a frame after start-up with time to spare, so the frame that
+  // first shows it does not pay for the driver's first draw of it. The looks of loaded
+  // materials and of the particles, trails and sprites in the scene are found without asking.
+  void Prewarm(const Material& look);
+
   // Counts of the last drawn frame.
   const FrameStats& Stats() const { return stats_; }
   // Cells of merged static meshes (one draw each per camera that sees them).
@@ -78,6 +84,8 @@ class RenderSystem final : public EngineSystem {
  private:
   RenderSystem() = default;
   struct Batch;
+  struct Warming;
+  void WarmSome();
   void Join();
   void DrawCamera(const Camera& cam, int width, int height);
   void AddStatic(MeshRenderer* r);
@@ -105,6 +113,7 @@ class RenderSystem final : public EngineSystem {
   std::map<long long, std::unique_ptr<Batch>> batches_;  // by cell
   std::vector<long long> dirtyCells_;
   std::vector<Billboard> scratch_;
+  std::unique_ptr<Warming> warming_;
 };
 
 // Makes the render components known to prefab and scene files: Camera, MeshRenderer,

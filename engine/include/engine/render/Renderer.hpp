@@ -134,6 +134,9 @@ class Renderer {
                   const glm::vec4& uv = {0.0f, 1.0f, 1.0f, 0.0f},
                   UITextureMode mode = UITextureMode::Color, const glm::ivec4* clip = nullptr);
   void EndFrame();
+  // Between frames: sets up a draw with `m` as the scene would and draws nothing, so the driver
+  // builds what it needs for that look now rather than at the look's first showing.
+  void DrawUnseen(const Material& m);
 
   // Waits until the GPU has finished the frame (timing; a window's Present does it anyway).
   void Finish();
@@ -216,6 +219,7 @@ class Renderer {
   uint64_t frameSerial_ = 0;
   int cameraInFrame_ = 0;
   std::vector<std::unique_ptr<Mesh>> billboardPool_;
+  std::unique_ptr<Mesh> unseen_;  // DrawUnseen's triangle
   size_t billboardUsed_ = 0;
   // UI: the triangles given since the last camera, drawn at the next one or at the end of the
   // frame from one vertex buffer, as runs sharing texture, mode and clip (RendererUI.cpp).

@@ -55,6 +55,10 @@ class Texture {
   unsigned Handle() const;
   // On the GPU of the current context with its latest pixels.
   bool Uploaded() const;
+  // Once uploaded: what a shader's sampling of it depends on (the format and channel order it
+  // went up in, whether it has mip levels, how it wraps and filters, whether each side is a
+  // power of two), equal for textures a GL driver samples with the same code; 0 before.
+  uint64_t SampledAs() const { return Uploaded() ? sampledAs_ : 0; }
   // Reads a sourced texture's pixels now, so its upload only sends them (start-up reads the
   // loaded textures on another thread while the window opens). Nothing for one already held.
   void ReadSource();
@@ -101,6 +105,7 @@ class Texture {
   mutable unsigned handle_ = 0;
   mutable unsigned generation_ = 0;
   mutable bool dirty_ = true;
+  uint64_t sampledAs_ = 0;
 };
 
 }  // namespace engine
