@@ -7,6 +7,7 @@
 #include "engine/core/Debug.hpp"
 #include "engine/render/Image.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/RenderSystem.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Font.hpp"
 #include "engine/ui/Sprite.hpp"
@@ -80,6 +81,7 @@ std::shared_ptr<ui::Sprite> DigitSprite(char32_t c, Align align, const std::stri
   // Drawn and sent in the frames after start-up rather than by the frame of the first combo;
   // on this thread, as drawing reads the font.
   RenderAssets::UploadAhead(s->texture, false);
+  RenderSystem::Get().PrewarmUI(s->texture);
   return s;
 }
 

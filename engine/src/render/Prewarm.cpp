@@ -58,6 +58,39 @@ void RenderSystem::Prewarm(const Material& look) {
   warming_->nextScan = 0;
 }
 
+void RenderSystem::PrewarmUI(const std::shared_ptr<Texture>& texture, UITextureMode mode) {
+  if (!warming_) warming_ = std::make_unique<Warming>();
+  if (texture) warming_->askedUI.emplace_back(texture, mode);
+}
+
+void RenderSystem::WarmUI() {
+  // Drawn before the frame's UI goes out (a UI draw is set up then), so the flush and the present
+  // are still to come: a lower mark than the scene's.
+  constexpr int64_t kWarmBelowUs = 1200;
+  if (!warming_ || warming_->askedUI.empty() || !renderer_ || !renderer_->HasGL() || !FrameTimes::Get().StartupDone())
+    return;
+  Warming& w = *warming_;
+  for (auto it = w.askedUI.begin(); it != w.askedUI.end();) {
+    const std::shared_ptr<Texture> tex = it->first.lock();
+    const uint64_t sampled = tex ? tex->SampledAs() : 0;
+    if (tex && !sampled) {
+      ++it;  // not on the GPU yet
+      continue;
+    }
+    if (tex && !w.drawnUI.count({it->second, sampled})) {
+      if (FrameTimes::Get().FrameCpuUs() >= kWarmBelowUs) return;
+      // Wholly above and left of the picture: clipped, and drawn last, so no other draw's order
+      // or batch changes.
+      renderer_->DrawUIQuad({-256.0f, -256.0f, 32.0f, 32.0f}, glm::vec4(1.0f), tex.get(), {0.0f, 1.0f, 1.0f, 0.0f},
+                            it->second);
+      w.drawnUI.emplace(it->second, sampled);
+      it = w.askedUI.erase(it);
+      return;  // one a frame
+    }
+    it = w.askedUI.erase(it);
+  }
+}
+
 void RenderSystem::WarmSome() {
   // Only in a frame that has used less than this so far: a first draw costs up to a millisecond
   // and a half, and the frame stays well inside its time.

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "engine/render/Material.hpp"
@@ -19,6 +20,8 @@ struct RenderSystem::Warming {
   std::vector<std::shared_ptr<Material>> asked;  // Prewarm()'s, not drawn yet
   std::set<std::tuple<std::string, int, int, bool, const Texture*, const Texture*>> askedLooks;
   std::set<Key> drawn;
+  std::vector<std::pair<std::weak_ptr<Texture>, UITextureMode>> askedUI;  // PrewarmUI()'s, not drawn yet
+  std::set<std::pair<UITextureMode, uint64_t>> drawnUI;
   uint64_t frame = 0, nextScan = 0;
   uint64_t wait = 1;  // frames between scans that found nothing to draw; grows while nothing is ready
   size_t materials = 0, particles = 0, trails = 0, sprites = 0;  // list sizes at the last scan

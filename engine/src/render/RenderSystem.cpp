@@ -264,6 +264,7 @@ void RenderSystem::Render() {
   for (auto& [id, overlay] : overlays_) overlay(r, w, h);
   for (Camera* c : order)
     if (c->overUI) DrawCamera(*c, w, h);
+  WarmUI();
   r.EndFrame();
   stats_ = r.Stats();
   stats_.cameras = static_cast<int>(order.size());  // not the blank clear

@@ -54,6 +54,8 @@ class RenderSystem final : public EngineSystem {
   // first shows it does not pay for the driver's first draw of it. The looks of loaded
   // materials and of the particles, trails and sprites in the scene are found without asking.
   void Prewarm(const Material& look);
+  // The same for a texture the UI will draw later (the combo digits).
+  void PrewarmUI(const std::shared_ptr<Texture>& texture, UITextureMode mode = UITextureMode::Color);
 
   // Counts of the last drawn frame.
   const FrameStats& Stats() const { return stats_; }
@@ -86,6 +88,7 @@ class RenderSystem final : public EngineSystem {
   struct Batch;
   struct Warming;
   void WarmSome();
+  void WarmUI();
   void Join();
   void DrawCamera(const Camera& cam, int width, int height);
   void AddStatic(MeshRenderer* r);
