@@ -239,8 +239,8 @@ int RenderAssets::UploadWaiting(int64_t budgetUs) {
   // How many textures may be readied and not sent yet: bounds the bytes held (about 350 KB for
   // a 256 x 256 picture with its levels), and is enough that one a frame needs now is ready.
   constexpr size_t kPreparedAhead = 8;
-  // A source read on this thread costs up to a millisecond: only a frame that sends nothing and
-  // can spare this much reads one.
+  // A source read on this thread costs up to a millisecond: past the first one of a frame (below),
+  // only a frame that sends nothing and can spare this much reads another.
   constexpr int64_t kReadHereUs = 500;
   Cache& c = TheCache();
   const int64_t start = FrameTimes::ThreadCpuUs();
@@ -266,7 +266,19 @@ int RenderAssets::UploadWaiting(int64_t budgetUs) {
     ++i;
   }
   int uploaded = 0;
-  bool sent = false;
+  bool sent = false, madeHere = false;
+  // A source read on this thread (the combo digits, wanted by the first combo) goes first in a
+  // frame not over its aim, and such a frame sends no more than its budget allows: waiting for a
+  // frame that sends nothing, it waited behind the looks loaded for later, whose sends keep the
+  // frames busy for a minute, and the first combo read it.
+  if (budgetUs > 0)
+    for (auto& [tex, anyThread] : waiting)
+      if (!anyThread && !tex->Uploaded() && !tex->Staged()) {
+        Texture::Levels levels;
+        if (const Texture::Preparation make = tex->Prepare(); make && make(levels)) tex->Adopt(tex->Revision(), std::move(levels));
+        madeHere = sent = true;
+        break;
+      }
   for (auto& [tex, anyThread] : waiting)
     if (tex->Staged() && (!sent || left() > 0)) {
       uploaded += tex->Send(std::max<int64_t>(0, left()));  // at least a piece a frame
@@ -274,7 +286,7 @@ int RenderAssets::UploadWaiting(int64_t budgetUs) {
     }
   size_t busy = c.preparer.Busy();
   for (auto& [tex, anyThread] : waiting) busy += tex->Staged();
-  bool madeHere = sent || budgetUs < kReadHereUs;
+  madeHere = madeHere || sent || budgetUs < kReadHereUs;
   for (auto& [tex, anyThread] : waiting) {
     if (tex->Uploaded() || tex->Staged()) continue;
     if (auto it = c.preparing.find(tex.get()); it != c.preparing.end() && it->second == tex->Revision()) continue;
