@@ -82,6 +82,8 @@ void FrameTimes::Reset() {
   histogram_.assign(kBuckets, 0);
   worst_.clear();
   rss_.clear();
+  setAside_.clear();
+  setAsideUs_ = 0;
   measured_ = 0;
   maxUs_ = 0;
   totalUs_ = 0;
@@ -102,6 +104,7 @@ int64_t FrameTimes::ThreadCpuUs() {
 
 void FrameTimes::BeginFrame() {
   frameStartCpu_ = ThreadCpuUs();
+  setAsideUs_ = 0;
   cause_.clear();
   causeUs_ = -1;
 }
@@ -120,6 +123,11 @@ void FrameTimes::Blame(const char* what, const char* detail, int64_t us, uint64_
   cause_ = std::move(name);
 }
 
+void FrameTimes::SetAside(const char* what, int64_t us) {
+  setAsideUs_ += us;
+  setAside_.push_back({0, what, us});
+}
+
 void FrameTimes::Count(const char* what, int64_t value) {
   if (!detailed_) return;
   for (Counter& c : counters_)
@@ -136,11 +144,12 @@ void FrameTimes::EndFrame(uint64_t frame) {
     if (measured) c.total += c.frame;
     c.frame = 0;
   }
+  for (auto s = setAside_.rbegin(); s != setAside_.rend() && s->frame == 0; ++s) s->frame = frame;
   if (!measured) {
     MarkStartupDone();
     return;  // the first frame is start-up
   }
-  const int64_t us = ThreadCpuUs() - frameStartCpu_;
+  const int64_t us = FrameCpuUs();
   ++measured_;
   totalUs_ += us;
   ++histogram_[Bucket(us)];
@@ -195,6 +204,8 @@ void FrameTimes::WriteProfile() const {
     perFrame[c.name] = measured_ ? std::round(static_cast<double>(c.total) / static_cast<double>(measured_) * 10.0) / 10.0 : 0.0;
   auto& worst = j["worst"] = nlohmann::ordered_json::array();
   for (const Worst& w : worst_) worst.push_back({{"frame", w.frame}, {"cpuUs", w.cpuUs}, {"cause", w.cause}, {"causeUs", w.causeUs}});
+  auto& aside = j["setAside"] = nlohmann::ordered_json::array();
+  for (const SetAsideStep& s : setAside_) aside.push_back({{"frame", s.frame}, {"what", s.what}, {"cpuUs", s.cpuUs}});
   auto& rss = j["rssKB"] = nlohmann::ordered_json::object();
   for (auto& [minute, kb] : rss_) rss[std::to_string(minute)] = kb;
   std::ofstream(profilePath_) << j.dump() << '\n';

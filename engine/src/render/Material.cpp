@@ -279,9 +279,11 @@ int RenderAssets::UploadWaiting(int64_t budgetUs) {
         madeHere = sent = true;
         break;
       }
+  // A frame with time to spare sends at least a piece; one already over its aim sends nothing
+  // (a draw that needs a texture now finishes it itself).
   for (auto& [tex, anyThread] : waiting)
-    if (tex->Staged() && (!sent || left() > 0)) {
-      uploaded += tex->Send(std::max<int64_t>(0, left()));  // at least a piece a frame
+    if (tex->Staged() && budgetUs > 0 && (!sent || left() > 0)) {
+      uploaded += tex->Send(std::max<int64_t>(0, left()));
       sent = true;
     }
   size_t busy = c.preparer.Busy();

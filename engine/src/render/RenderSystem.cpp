@@ -268,9 +268,14 @@ void RenderSystem::Render() {
   r.EndFrame();
   stats_ = r.Stats();
   stats_.cameras = static_cast<int>(order.size());  // not the blank clear
+  int64_t readBackUs = 0;
   if (capture_) {
+    // A measuring tool's (the screenshot's), not the player's: set aside from the frame's time.
     capture_ = false;
+    const int64_t read0 = FrameTimes::ThreadCpuUs();
     if (!r.ReadPixels(captured_)) captured_ = Image();
+    readBackUs = FrameTimes::ThreadCpuUs() - read0;
+    times.SetAside("picture read back", readBackUs);
   }
   const int64_t cpu1 = times.Detailed() ? FrameTimes::ThreadCpuUs() : 0;
   if (presentEachFrame) device_->Present();
@@ -281,7 +286,7 @@ void RenderSystem::Render() {
     times.Count("stateChanges", stats_.stateChanges);
     times.Count("uniformUploads", stats_.uniformUploads);
     times.Count("uploadBytes", stats_.uploadBytes);
-    times.Count("drawCpuUs", cpu1 - cpu0);
+    times.Count("drawCpuUs", cpu1 - cpu0 - readBackUs);
     times.Count("presentCpuUs", FrameTimes::ThreadCpuUs() - cpu1);
   }
   // After the frame is shown, a slice of what was loaded for later (another colour scheme) goes

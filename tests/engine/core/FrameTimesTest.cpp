@@ -62,4 +62,29 @@ TEST(FrameTimesTest, ASlowFrameNamesItsLongestStepAndWhereItRan) {
   times.Reset();
 }
 
+TEST(FrameTimesTest, TimeSetAsideIsLeftOutOfItsFrameOnly) {
+  FrameTimes& times = FrameTimes::Get();
+  times.Reset();
+  times.MarkStartupDone();
+  auto burn = [] {  // a few milliseconds of this thread's CPU
+    const int64_t from = FrameTimes::ThreadCpuUs();
+    volatile uint64_t x = 1;
+    while (FrameTimes::ThreadCpuUs() - from < 3000) x = x * 3 + 1;
+    return FrameTimes::ThreadCpuUs() - from;
+  };
+  times.BeginFrame();
+  const int64_t tool = burn();
+  times.SetAside("picture read back", tool);
+  EXPECT_LT(times.FrameCpuUs(), tool / 2);
+  times.EndFrame(1);
+  times.BeginFrame();
+  const int64_t play = burn();
+  times.EndFrame(2);
+  ASSERT_EQ(times.WorstFrames().size(), 2u);
+  EXPECT_EQ(times.WorstFrames()[0].frame, 2u);
+  EXPECT_GE(times.WorstFrames()[0].cpuUs, play);
+  EXPECT_LT(times.WorstFrames()[1].cpuUs, tool / 2);
+  times.Reset();
+}
+
 }  // namespace

@@ -635,12 +635,11 @@ TEST_F(RenderTest, TexturesLoadedAheadGoUpOverFramesAndAFrameThatNeedsOneFinishe
     out = Image(8, 8, {0, 0, 255, 255});
     return true;
   });
-  RenderAssets::UploadAhead(drawn, false);
   EXPECT_FALSE(a->Uploaded() || b->Uploaded() || drawn->Uploaded());
   int frames = 0, whole = 0;
   bool neededHalfway = false;
   while (!(a->Uploaded() && b->Uploaded()) && frames < 2000) {
-    whole += RenderAssets::UploadWaiting(0);  // no time to spare: a piece a frame
+    whole += RenderAssets::UploadWaiting(1);  // hardly any time to spare: a piece a frame
     ++frames;
     if (!neededHalfway && a->Staged()) {
       // Drawn while partly sent: the draw finishes it.
@@ -655,6 +654,8 @@ TEST_F(RenderTest, TexturesLoadedAheadGoUpOverFramesAndAFrameThatNeedsOneFinishe
   EXPECT_GT(frames, 4) << "everything went up in a frame or two";
   EXPECT_EQ(whole, 1);  // b; a was finished by its draw
   // Reading on the frame's thread waits for a frame with time to spare.
+  RenderAssets::UploadAhead(drawn, false);
+  for (int frame = 0; frame < 20; ++frame) RenderAssets::UploadWaiting(0);
   EXPECT_TRUE(readOn.empty());
   RenderAssets::UploadWaiting(2000);
   RenderAssets::UploadWaiting(2000);
@@ -663,6 +664,28 @@ TEST_F(RenderTest, TexturesLoadedAheadGoUpOverFramesAndAFrameThatNeedsOneFinishe
   EXPECT_EQ(readOn[0], std::this_thread::get_id());
   EXPECT_EQ(a->CpuBytes() + b->CpuBytes() + drawn->CpuBytes(), 0u);  // the pixels were let go once on the GPU
   EXPECT_EQ(RenderAssets::UploadWaiting(0), 0);
+  RenderAssets::Clear();
+}
+
+TEST_F(RenderTest, AFrameWithNoTimeToSpareSendsNoTexture) {
+  RenderAssets::Clear();
+  Image checker(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) checker.Set(x, y, ((x ^ y) & 1) ? glm::u8vec4(255) : glm::u8vec4(0, 0, 0, 255));
+  TextureSampling mipmapped;
+  mipmapped.mipmaps = true;  // seven pieces at least
+  auto tex = Texture::FromImage(checker, mipmapped);
+  RenderAssets::UploadAhead(tex, true);
+  for (int frame = 0; !tex->Staged() && frame < 2000; ++frame) {
+    RenderAssets::UploadWaiting(0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));  // let the preparing thread work
+  }
+  ASSERT_TRUE(tex->Staged());
+  for (int frame = 0; frame < 20; ++frame) RenderAssets::UploadWaiting(0);
+  EXPECT_TRUE(tex->Staged());
+  EXPECT_FALSE(tex->Uploaded());
+  for (int frame = 0; frame < 20 && !tex->Uploaded(); ++frame) RenderAssets::UploadWaiting(1);
+  EXPECT_TRUE(tex->Uploaded());
   RenderAssets::Clear();
 }
 
@@ -678,7 +701,7 @@ TEST_F(RenderTest, TexturesLoadedAheadGoUpInTheOrderTheyWereLoaded) {
   loaded.insert(loaded.begin(), material->GetTexture("_MainTex"));
   std::vector<size_t> order;
   for (int frame = 0; order.size() < loaded.size() && frame < 4000; ++frame) {
-    RenderAssets::UploadWaiting(0);
+    RenderAssets::UploadWaiting(1);
     for (size_t i = 0; i < loaded.size(); ++i)
       if (loaded[i]->Uploaded() && std::find(order.begin(), order.end(), i) == order.end()) order.push_back(i);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));

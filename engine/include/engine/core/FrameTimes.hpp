@@ -6,6 +6,9 @@
 // With SKID_FRAME_PROFILE=FILE in the environment every component call and routine is timed as
 // well, so the worst frames can name their cause, and resident memory is sampled at 1, 5 and 10
 // minutes of play; WriteProfile() then writes it all to FILE as JSON (read by bench_frames).
+//
+// A measuring tool's own work inside a frame (reading back the picture for --screenshot) is no
+// player's: it is set aside, left out of that frame's figure and listed on its own in the profile.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,8 +24,11 @@ class FrameTimes {
 
   void BeginFrame();
   void EndFrame(uint64_t frame);
-  // This thread's CPU time since BeginFrame.
-  int64_t FrameCpuUs() const { return ThreadCpuUs() - frameStartCpu_; }
+  // This thread's CPU time since BeginFrame, less what was set aside.
+  int64_t FrameCpuUs() const { return ThreadCpuUs() - frameStartCpu_ - setAsideUs_; }
+  // `us` of this frame's CPU time went to a measuring tool (`what`, a string literal: kept by
+  // pointer), not to the game.
+  void SetAside(const char* what, int64_t us);
   // A step of the frame (a pass, a system, a call) named `what` took `us` microseconds of wall
   // time; the longest step of a frame is its cause. `mark` (from Mark() before the step began)
   // lets a step that holds a timed inner step name both when the inner one took most of it.
@@ -68,6 +74,13 @@ class FrameTimes {
  private:
   FrameTimes();
   int64_t frameStartCpu_ = 0;
+  int64_t setAsideUs_ = 0;
+  struct SetAsideStep {
+    uint64_t frame;
+    const char* what;
+    int64_t cpuUs;
+  };
+  std::vector<SetAsideStep> setAside_;  // this frame's at the back, frame 0 until it ends
   bool detailed_ = false;
   bool startupDone_ = false;
   double startupMs_ = -1;

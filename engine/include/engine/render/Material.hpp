@@ -99,7 +99,8 @@ class RenderAssets {
   // assets/Textures/<name>.png; null when neither exists.
   static std::shared_ptr<Texture> LoadTexture(const std::string& path);
   // Readies and sends the loaded textures (and those asked for with UploadAhead) that are not on
-  // the GPU yet, spending about `budgetUs` of this thread's CPU time (at least a piece is sent):
+  // the GPU yet, spending about `budgetUs` of this thread's CPU time (at least a piece is sent
+  // when it is above 0, nothing when it is 0):
   // levels are made on another thread where there is one and sent piece by piece, so a look
   // loaded ahead of its first showing is ready by then without one frame paying for it. What
   // the loaded materials draw with goes first, each in the order loaded. Called once a frame
