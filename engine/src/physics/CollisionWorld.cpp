@@ -121,14 +121,16 @@ bool HasKey(const std::vector<Overlap>& sorted, std::uint64_t key) {
 }
 
 // Closest hit that ignores a box the ray starts in, as a probe from inside the car must find
-// the road below and not the car.
+// the road below and not the car. Such a box is left out before Bullet casts against it: every
+// probe starts in the car, and a cast from inside a box is the dearest test a ray makes.
 struct ClosestOutsideCallback : btCollisionWorld::ClosestRayResultCallback {
   ClosestOutsideCallback(const btVector3& from, const btVector3& to, const glm::vec3& origin)
       : ClosestRayResultCallback(from, to), origin(origin) {}
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorld) override {
-    auto* c = static_cast<const Collider*>(result.m_collisionObject->getUserPointer());
-    if (c != nullptr && c->BoxContains(origin)) return m_closestHitFraction;
-    return ClosestRayResultCallback::addSingleResult(result, normalInWorld);
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    if (!ClosestRayResultCallback::needsCollision(proxy)) return false;
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    auto* c = static_cast<const Collider*>(object->getUserPointer());
+    return c == nullptr || !c->BoxContains(origin);
   }
   glm::vec3 origin;
 };
