@@ -2,7 +2,6 @@
 
 #include "GameComponents.hpp"
 #include "core/GameManager.hpp"
-#include "engine/audio/AudioOutput.hpp"
 #include "engine/core/ScreenFit.hpp"
 #include "engine/render/RenderSystem.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -12,9 +11,6 @@
 namespace skid {
 
 bool SetupGame(const engine::Options& options) {
-  // Headless runs keep the null output: no device is needed and none is opened, and no clip's
-  // samples are ever read. With a device the effects decode on worker threads from here on.
-  if (!options.headless && engine::audio::OpenDefaultOutput().HasDevice()) engine::AudioClip::Preload("Sounds");
   const bool registered = SetupGameComponents();
   // The interface lays out for the game's picture, not the window around it.
   UsePortraitScreen();

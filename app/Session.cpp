@@ -20,6 +20,7 @@
 #include "data/LoadData.hpp"
 #include "engine/core/DataWrites.hpp"
 #include "engine/core/Files.hpp"
+#include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Core.hpp"
 #include "engine/core/FrameTimes.hpp"
@@ -218,6 +219,18 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
                  data.c_str());
     return 1;
   }
+  // The window opens and its GL driver loads on threads of their own while the game sets up and
+  // the scene loads. The sound device opens once the window is open (below): SDL sets up one part
+  // at a time, and the mixer's libraries would wait for the driver's to load.
+  std::optional<GlDriverWarmup> driverWarmup;
+  std::optional<WindowOpening> windowOpening;
+  if (WantsWindow(o)) {
+    driverWarmup.emplace();
+    DeviceOptions d;
+    d.width = o.width;
+    d.height = o.height;
+    windowOpening.emplace(d);
+  }
   Application::SetPersistentDataPath(data);
   Application::SetOffline(o.offline);
   const bool headless = o.headless;
@@ -252,18 +265,6 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
     return 1;
   }
   FrameTimes::Get().StartupStep("engine set up");
-  // The window opens and its GL driver loads while the scene loads. Not before the sound device
-  // is open: that loads and lets go of libraries, which would wait for the driver's, and SDL sets
-  // up one part at a time.
-  std::optional<GlDriverWarmup> driverWarmup;
-  std::optional<WindowOpening> windowOpening;
-  if (WantsWindow(o)) {
-    driverWarmup.emplace();
-    DeviceOptions d;
-    d.width = o.width;
-    d.height = o.height;
-    windowOpening.emplace(d);
-  }
   SceneManager::SetBuilder([](Scene& scene, const std::string& name) { return LoadSceneFile(scene, name); });
   Debug::Log("persistentDataPath: " + HomeRelative(data));
   if (!engine.LoadSceneNow("Game")) {
@@ -285,6 +286,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
   const auto wallStart = std::chrono::steady_clock::now();
   const bool screenshot = !o.screenshot.empty();
   std::unique_ptr<GraphicsDevice> device;
+  std::optional<audio::OutputOpening> sound;
   if (headless && !screenshot) Prefab::WarmQueued();
   if (!headless || screenshot) {
     std::string error;
@@ -307,9 +309,18 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
       engine.Shutdown();
       return 1;
     }
+    // Nothing else sets SDL up now: the sound device opens while the renderer makes its programs.
+    if (!headless) sound.emplace();
     Debug::Log("renderer: " + device->Describe());
     RenderSystem::Get().SetDevice(device.get());
     FrameTimes::Get().StartupStep("device open");
+  }
+  // Nothing is played before the first frame (the menu's music starts in it). Headless runs keep
+  // the null output: no clip's samples are ever read. With a device the effects decode on worker
+  // threads from here on.
+  if (sound && sound->Take().HasDevice()) {
+    AudioClip::Preload("Sounds");
+    FrameTimes::Get().StartupStep("sound open");
   }
   SDL_Window* window = device && device->Kind() == DeviceKind::Window ? device->Window() : nullptr;
   std::optional<ScriptRunner> runner;

@@ -28,6 +28,11 @@ void stb_vorbis_close(stb_vorbis* f);
 #include <vorbis/vorbisfile.h>
 #endif
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -351,6 +356,11 @@ void AudioClip::Preload(const std::string& folder) {
   if (files->empty()) return;
   auto next = std::make_shared<std::atomic<size_t>>(0);
   auto work = [files, next] {
+#if defined(__linux__)
+    // Work for later: it gives way to the start-up's threads (the driver draws the first frames
+    // on as many threads as there are cores) and takes what they leave.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
     for (size_t i = (*next)++; i < files->size(); i = (*next)++) {
       const File& f = (*files)[i];
       const AudioClip clip = LoadFiles(f.resourcePath, f.wav, f.ogg);

@@ -1,5 +1,8 @@
 #include "engine/audio/AudioOutput.hpp"
 
+#include <system_error>
+#include <thread>
+
 #include "engine/core/Debug.hpp"
 
 namespace engine::audio {
@@ -28,15 +31,53 @@ void SetOutput(std::unique_ptr<AudioOutput> output) {
 
 uint32_t OutputGeneration() { return State().generation; }
 
+namespace {
+AudioOutput& MakeCurrent(std::unique_ptr<AudioOutput> out, const std::string& error) {
+  if (!out) Debug::Log("Audio: no sound device (" + error + "), playing silently");
+  SetOutput(std::move(out));
+  return Output();
+}
+}  // namespace
+
 AudioOutput& OpenDefaultOutput() {
   std::string error;
-  if (auto out = OpenSdlMixerOutput(&error)) {
-    SetOutput(std::move(out));
-  } else {
-    Debug::Log("Audio: no sound device (" + error + "), playing silently");
-    SetOutput(nullptr);
+  auto out = OpenSdlMixerOutput(&error);
+  return MakeCurrent(std::move(out), error);
+}
+
+struct OutputOpening::State {
+  std::thread thread;
+  std::unique_ptr<AudioOutput> output;
+  std::string error;
+  bool opened = false, taken = false;
+
+  void Open() {
+    output = OpenSdlMixerOutput(&error);
+    opened = true;
   }
-  return Output();
+};
+
+OutputOpening::OutputOpening() : state_(std::make_unique<State>()) {
+#ifndef __EMSCRIPTEN__
+  try {
+    state_->thread = std::thread([s = state_.get()] { s->Open(); });
+  } catch (const std::system_error&) {
+    // No thread: Take() opens the output on its caller's thread.
+  }
+#endif
+}
+
+OutputOpening::~OutputOpening() {
+  if (state_->thread.joinable()) state_->thread.join();
+}
+
+AudioOutput& OutputOpening::Take() {
+  State& s = *state_;
+  if (s.taken) return Output();
+  s.taken = true;
+  if (s.thread.joinable()) s.thread.join();
+  if (!s.opened) s.Open();
+  return MakeCurrent(std::move(s.output), s.error);
 }
 
 }  // namespace engine::audio

@@ -159,4 +159,35 @@ TEST_F(SdlMixerOutputTest, NoDeviceFallsBackToSilenceWithOneLogLine) {
   EXPECT_TRUE(v.isPlaying());
 }
 
+// Opened on its own thread and taken, the output is what OpenDefaultOutput() would have made
+// current: the mixer on a device, or silence and the one log line without one.
+TEST_F(SdlMixerOutputTest, AnOutputOpenedAlongsideIsTheCurrentOneOnceTaken) {
+  const struct {
+    const char* driver;
+    const char* name;
+    int logLines;
+  } cases[] = {{"dummy", "sdl_mixer", 0}, {"no-such-driver", "null", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.driver);
+    ScopedEnv driver("SDL_AUDIODRIVER", c.driver);
+    LogCapture log;
+    audio::OutputOpening opening;
+    AudioOutput& out = opening.Take();
+    EXPECT_EQ(&out, &audio::Output());
+    EXPECT_STREQ(out.Name(), c.name);
+    EXPECT_EQ(log.Count("no sound device"), c.logLines);
+    EXPECT_EQ(&opening.Take(), &audio::Output());  // once: a second take opens nothing
+    EXPECT_EQ(static_cast<int>(log.Lines().size()), c.logLines);
+    AudioVoice v;
+    v.SetClip(audio_test::TestClip("a", 0.5));
+    v.Play();
+    EXPECT_TRUE(v.isPlaying());
+    if (out.HasDevice()) {
+      EXPECT_EQ(Mix_Playing(-1), 1);
+    }
+    v.Stop();
+    audio::SetOutput(nullptr);
+  }
+}
+
 }  // namespace

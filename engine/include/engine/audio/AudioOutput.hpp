@@ -56,6 +56,24 @@ std::unique_ptr<AudioOutput> OpenSdlMixerOutput(std::string* error = nullptr);
 // Opens the SDL2_mixer output and makes it current; without a device keeps the null output and
 // logs one line. Returns the current output.
 AudioOutput& OpenDefaultOutput();
+
+// Opens the SDL2_mixer output on a thread of its own while the caller goes on: loading the mixer's
+// libraries and opening the device take about 12 ms of a start. SDL sets up one part at a time,
+// so start it only when no other thread is setting up SDL. Take() waits for it and does what
+// OpenDefaultOutput() does with the result. Without threads (the browser), Take() opens it.
+class OutputOpening {
+ public:
+  OutputOpening();
+  ~OutputOpening();  // waits for the thread; an output never taken is closed
+  OutputOpening(const OutputOpening&) = delete;
+  OutputOpening& operator=(const OutputOpening&) = delete;
+  // The current output afterwards. Once; later calls only return the current output.
+  AudioOutput& Take();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
 }  // namespace audio
 
 }  // namespace engine
