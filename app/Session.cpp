@@ -97,6 +97,20 @@ void SetHeapForPlay() {
 #endif
 }
 
+// Once the textures loaded so far are all on the GPU, blocks of up to 1.25 MB are cut from the
+// heap as well. The software GL driver streams each draw's uniforms through a 1 MB buffer and
+// takes a new one whenever it fills (every ~200 frames): mapped afresh, its 257 pages fault in
+// inside one draw (0.6-1.1 ms); from the heap it reuses the memory the last one gave back.
+// Until the textures are up, pictures and mip levels of that size come and go, and their holes
+// would stay resident.
+void SetHeapOnceUploaded(bool& done) {
+#if defined(__GLIBC__)
+  if (done || Engine::Get().Frames() < 2 || RenderAssets::UploadsLeft()) return;
+  mallopt(M_MMAP_THRESHOLD, 1280 * 1024);
+  done = true;
+#endif
+}
+
 bool BoundReached(const Options& o) {
   if (o.frames >= 0 && Engine::Get().Frames() >= static_cast<uint64_t>(o.frames)) return true;
   if (o.seconds >= 0 && Time::time >= o.seconds) return true;
@@ -326,6 +340,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(*script, window, device != nullptr);
   int exitCode = 0;
+  bool heapSettled = false;
   if (headless || screenshot) {
     // Deterministic: a fixed 1/60 s frame, as fast as the machine goes, whatever the focus. A
     // screenshot of frame N is the same picture every time.
@@ -352,6 +367,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
       if (capturedLast) RenderSystem::Get().CaptureNextFrame();
       engine.Frame(1.0f / 60.0f);
       if (engine.Frames() == 1) SetHeapForPlay();  // again for a headless run: no harm
+      if (device) SetHeapOnceUploaded(heapSettled);
       if (runner) {
         runner->AfterFrame();
         if (unbounded && runner->Finished()) break;
@@ -396,6 +412,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
       if (AppFocus::TakeResumed()) dt = std::min(dt, 1.0f / static_cast<float>(fps));
       engine.Frame(dt);
       if (engine.Frames() == 1) SetHeapForPlay();
+      SetHeapOnceUploaded(heapSettled);
       if (runner) runner->AfterFrame();
       next += std::chrono::microseconds(1000000 / fps);
       const auto now = std::chrono::steady_clock::now();

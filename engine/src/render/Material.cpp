@@ -179,6 +179,7 @@ struct Cache {
   };
   std::vector<Ahead> ahead;
   std::unordered_map<const Texture*, uint64_t> preparing;  // handed to the preparer, at revision
+  bool uploadsLeft = false;
   Preparer preparer;  // last: stopped before what its jobs may name goes
 };
 Cache& TheCache() {
@@ -313,8 +314,11 @@ int RenderAssets::UploadWaiting(int64_t budgetUs) {
     c.preparer.Add(std::move(job));
     ++busy;
   }
+  c.uploadsLeft = std::any_of(waiting.begin(), waiting.end(), [](const auto& w) { return !w.first->Uploaded(); });
   return uploaded;
 }
+
+bool RenderAssets::UploadsLeft() { return TheCache().uploadsLeft; }
 
 void RenderAssets::UploadFirst(const Texture& texture) { TheCache().drawnByMaterial[&texture] = true; }
 
@@ -378,6 +382,7 @@ void RenderAssets::Clear() {
   c.textures.clear();
   c.loadOrder.clear();
   c.drawnByMaterial.clear();
+  c.uploadsLeft = false;
   c.white.reset();
 }
 

@@ -684,8 +684,11 @@ TEST_F(RenderTest, AFrameWithNoTimeToSpareSendsNoTexture) {
   for (int frame = 0; frame < 20; ++frame) RenderAssets::UploadWaiting(0);
   EXPECT_TRUE(tex->Staged());
   EXPECT_FALSE(tex->Uploaded());
+  EXPECT_TRUE(RenderAssets::UploadsLeft());
   for (int frame = 0; frame < 20 && !tex->Uploaded(); ++frame) RenderAssets::UploadWaiting(1);
   EXPECT_TRUE(tex->Uploaded());
+  RenderAssets::UploadWaiting(0);
+  EXPECT_FALSE(RenderAssets::UploadsLeft());
   RenderAssets::Clear();
 }
 

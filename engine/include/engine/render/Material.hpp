@@ -106,6 +106,8 @@ class RenderAssets {
   // the loaded materials draw with goes first, each in the order loaded. Called once a frame
   // (needs a current context); returns how many textures went up whole.
   static int UploadWaiting(int64_t budgetUs);
+  // Whether the last UploadWaiting left a texture still to go up.
+  static bool UploadsLeft();
   // `texture` goes up ahead of its first draw too, by UploadWaiting. `anyThread`: its source may
   // be read on another thread; else it is read on the frame's, one a frame.
   static void UploadAhead(const std::shared_ptr<Texture>& texture, bool anyThread);
