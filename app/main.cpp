@@ -8,10 +8,14 @@
 #include "Script.hpp"
 #include "Session.hpp"
 #include "engine/core/FrameTimes.hpp"
+#include "engine/platform/ClassicNumbers.hpp"
 #include "engine/platform/Options.hpp"
 
 int main(int argc, char** argv) {
   engine::FrameTimes::Get().StartupStep("main");  // what came before is loading the libraries
+  // Before any other thread starts: the window's may switch the process's locale for a moment
+  // while this one reads the game's files.
+  engine::UseClassicNumbersOnThisThread();
   std::vector<std::string> args(argv + 1, argv + argc);
   engine::Options options;
   std::string error;
