@@ -32,6 +32,11 @@ std::shared_ptr<Material> Material::Clone() const {
   return m;
 }
 
+bool Material::DrawsLike(const Material& o) const {
+  return blend == o.blend && cull == o.cull && depthWrite == o.depthWrite && RenderQueue() == o.RenderQueue() &&
+         shader_ == o.shader_ && textures_ == o.textures_ && floats_ == o.floats_ && vectors_ == o.vectors_;
+}
+
 glm::vec4 Material::GetVector(const std::string& name, const glm::vec4& fallback) const {
   auto it = vectors_.find(name);
   return it != vectors_.end() ? it->second : fallback;

@@ -132,6 +132,7 @@ void Renderer::BeginCamera(const CameraView& camera) {
   ++stats_.cameras;
   queue_.clear();
   culled_.clear();
+  looks_.clear();
   if (!gl_) return;
   if (uiStarted_) FlushUI();
   BindTarget();
@@ -181,14 +182,16 @@ void Renderer::Draw(const Mesh& mesh, const Material& material, const glm::mat4&
   if (!inCamera_ || mesh.Data().Empty()) return;
   if (OutsideFrustum(mesh.LocalBounds(), viewProj_ * model)) {
     ++stats_.culled;
-    const DrawItem item{&mesh, &material, model, 0.0f, 0, material.RenderQueue(), material.Transparent()};
-    if (Mergeable(item)) culled_.push_back(item);
+    // Kept for Holds, which matches them by material, mesh revision and place: a part a merged
+    // mesh holds was mergeable, and so is any draw that matches it. Nothing more of the material
+    // or mesh is read here: most draws are culled, and each would be a cache miss.
+    culled_.push_back({&mesh, &material, model, 0.0f, 0, 0, false});
     return;
   }
   const glm::vec3 centre = glm::vec3(model * glm::vec4(mesh.LocalBounds().Centre(), 1.0f));
   const float depth = glm::length(centre - camera_.position);
   queue_.push_back({&mesh, &material, model, depth, static_cast<uint32_t>(queue_.size()), material.RenderQueue(),
-                    material.Transparent()});
+                    material.Transparent(), LookOf(material)});
 }
 
 void Renderer::DrawBillboards(const Billboard* billboards, size_t count, const Material& material) {
@@ -218,7 +221,29 @@ void Renderer::DrawBillboards(const Billboard* billboards, size_t count, const M
   for (size_t i = 0; i < count; ++i) centre += billboards[i].position;
   centre /= static_cast<float>(count);
   queue_.push_back({&mesh, &material, glm::mat4(1.0f), glm::length(centre - camera_.position),
-                    static_cast<uint32_t>(queue_.size()), material.RenderQueue(), material.Transparent()});
+                    static_cast<uint32_t>(queue_.size()), material.RenderQueue(), material.Transparent(),
+                    LookOf(material)});
+}
+
+const Material* Renderer::LookOf(const Material& m) {
+  for (const auto& [material, look] : looks_)
+    if (material == &m) return look;
+  const Material* look = &m;
+  for (const auto& [material, other] : looks_)
+    if (material == other && other->Name() == m.Name() && other->DrawsLike(m)) {
+      look = other;
+      break;
+    }
+  looks_.emplace_back(&m, look);
+  return look;
+}
+
+bool Renderer::DrawnAs(const Material& m, const Material* look) const {
+  if (&m == look) return true;
+  for (const auto& [material, its] : looks_)
+    if (material == &m) return its == look;
+  // Not in view this frame: compared as LookOf would.
+  return m.Name() == look->Name() && look->DrawsLike(m);
 }
 
 void Renderer::EndCamera() {
@@ -275,8 +300,8 @@ void Renderer::Flush(std::vector<DrawItem>& items) {
   std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.transparent) return a.depth > b.depth;
-    if (a.material->Shader() != b.material->Shader()) return a.material->Shader() < b.material->Shader();
-    if (a.material->Id() != b.material->Id()) return a.material->Id() < b.material->Id();
+    if (a.look->Shader() != b.look->Shader()) return a.look->Shader() < b.look->Shader();
+    if (a.look->Id() != b.look->Id()) return a.look->Id() < b.look->Id();
     return a.depth < b.depth;
   });
   if (!gl_) {
@@ -297,9 +322,9 @@ void Renderer::Flush(std::vector<DrawItem>& items) {
     const DrawItem* first = &items[i];
     size_t end = i + 1;
     if (Mergeable(*first))
-      while (end < items.size() && items[end].material == first->material && Mergeable(items[end])) ++end;
+      while (end < items.size() && items[end].look == first->look && Mergeable(items[end])) ++end;
     i = end;
-    const std::string& shader = first->material->Shader();
+    const std::string& shader = first->look->Shader();
     if (!lastShader || *lastShader != shader) {
       lastShader = &shader;
       lastProgram = Program(shader);
@@ -321,9 +346,9 @@ void Renderer::Flush(std::vector<DrawItem>& items) {
         p->SetVec3("u_FogColor", camera_.fog.color);
       }
     }
-    if (first->material != currentMat) {
-      ApplyMaterial(*p, *first->material);
-      currentMat = first->material;
+    if (first->look != currentMat) {
+      ApplyMaterial(*p, *first->look);
+      currentMat = first->look;
     }
     auto draw = [&](const Mesh& mesh, const glm::mat4& model) {
       p->SetMat4("u_Model", model);
@@ -393,8 +418,8 @@ bool Renderer::Holds(const MergedDraw& m, const DrawItem* first, const DrawItem*
     if (partTaken_[k]) continue;
     size_t c = 0;
     while (c < culled_.size() &&
-           (culledTaken_[c] || culled_[c].material != first->material ||
-            culled_[c].mesh->Revision() != m.parts[k].first || culled_[c].model != m.parts[k].second))
+           (culledTaken_[c] || culled_[c].model != m.parts[k].second ||
+            culled_[c].mesh->Revision() != m.parts[k].first || !DrawnAs(*culled_[c].material, first->look)))
       ++c;
     if (c == culled_.size()) return false;  // gone, moved, changed or hidden: it must not show
     culledTaken_[c] = 1;
@@ -403,7 +428,7 @@ bool Renderer::Holds(const MergedDraw& m, const DrawItem* first, const DrawItem*
 }
 
 const Mesh* Renderer::Merged(const DrawItem* first, const DrawItem* last) {
-  MergedDraw& m = merged_[{first->material, cameraInFrame_}];
+  MergedDraw& m = merged_[{first->look, cameraInFrame_}];
   m.usedFrame = frameSerial_;
   // The walk moving the view brings parts in and out of view and changes their order by
   // distance: the mesh is kept through both while what it holds is unchanged.

@@ -1276,6 +1276,53 @@ TEST_F(RenderTest, MergedDrawsFollowMovedAndChangedMeshes) {
   }
 }
 
+// Copies of one material (each with its own identity, as a lamp's made for its colour) that still
+// draw alike are drawn as one material, merged, also with one of them out of view; a copy given
+// another colour is drawn apart, in its colour, from the frame it changes.
+TEST_F(RenderTest, CopiesOfAMaterialThatDrawAlikeMergeAndOneThatChangesShowsApart) {
+  Mesh a(BuildBox({})), b(BuildBox({})), c(BuildBox({}));
+  for (Mesh* m : {&a, &b, &c})
+    for (auto& col : m->EditData().colors) col = {1, 1, 1, 1};
+  auto base = Unlit({1, 0, 0, 1});
+  std::shared_ptr<Material> copyB = base->Clone(), copyC = base->Clone();
+  const CameraView cam = Camera();
+  CameraView turned = CameraView::LookAt({1.8f, 3, -5}, {1.8f, 0, 2}, 60.0f, float(kW) / kH);
+  turned.clearColor = cam.clearColor;
+  const glm::vec3 pa(2, 0.5f, 2), pb(0.5f, 0.5f, 2), pc(-1.5f, 0.5f, 2);
+  Image img;
+  auto frame = [&](const CameraView& view) {
+    renderer->BeginFrame();
+    renderer->BeginCamera(view);
+    renderer->Draw(a, *base, At(pa));
+    renderer->Draw(b, *copyB, At(pb));
+    renderer->Draw(c, *copyC, At(pc));
+    renderer->EndCamera();
+    renderer->EndFrame();
+    ASSERT_TRUE(renderer->ReadPixels(img));
+  };
+  auto shows = [&](const CameraView& view, glm::vec3 p, int channel) {
+    return IsMostly(Pixel(img, Project(view, p)), channel);
+  };
+  for (int f = 0; f < 2; ++f) frame(cam);
+  EXPECT_EQ(renderer->Stats().drawCalls, 1);
+  for (glm::vec3 p : {pa, pb, pc}) EXPECT_TRUE(shows(cam, p, 0));
+  frame(turned);
+  EXPECT_EQ(renderer->Stats().culled, 1);
+  EXPECT_EQ(renderer->Stats().drawCalls, 1) << "c's copy out of view, unchanged: the mesh is kept";
+  EXPECT_TRUE(shows(turned, pb, 0));
+  copyC->SetColor({0, 0, 1, 1});
+  for (int f = 0; f < 3; ++f) {
+    SCOPED_TRACE(testing::Message() << "frame " << f << " after c's copy turned blue");
+    frame(cam);
+    EXPECT_TRUE(shows(cam, pa, 0));
+    EXPECT_TRUE(shows(cam, pb, 0));
+    EXPECT_TRUE(shows(cam, pc, 2));
+    if (f > 0) {
+      EXPECT_EQ(renderer->Stats().drawCalls, 2);
+    }
+  }
+}
+
 // A merged mesh is kept while a part it holds is out of view but unchanged, and as the parts'
 // order by distance changes; a part that moves while out of view, or goes, never shows at its old
 // place.

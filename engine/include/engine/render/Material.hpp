@@ -76,6 +76,9 @@ class Material {
   bool Transparent() const { return RenderQueue() >= 2500; }
   // Unique per material object; the renderer sorts by it to keep state changes down.
   uint32_t Id() const { return id_; }
+  // True when drawing with `other` gives the same pixels: same shader, properties, textures and
+  // states (the name is not part of the look).
+  bool DrawsLike(const Material& other) const;
 
  private:
   std::string shader_;

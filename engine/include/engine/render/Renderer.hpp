@@ -159,12 +159,13 @@ class Renderer {
  private:
   struct DrawItem {
     const Mesh* mesh;
-    const Material* material;
+    const Material* material;  // drawn with `look`, which draws exactly like it
     glm::mat4 model;
     float depth;
     uint32_t order;
     int queue;         // the material's, read once rather than at every comparison of the sort
     bool transparent;
+    const Material* look = nullptr;
   };
   struct BloomChain;
   // Small meshes drawn one after another with one material, moved into the world on the CPU and
@@ -185,6 +186,12 @@ class Renderer {
   // True when `m` holds each of these draws and every other part it holds is culled this frame,
   // unmoved: such a part lies wholly outside the view and adds no pixel.
   bool Holds(const MergedDraw& m, const DrawItem* first, const DrawItem* last);
+  // The first material queued for this camera that draws exactly like `m` (copies of one
+  // material given their own identity, such as one per lamp for its colour, are mostly alike):
+  // their draws sort and merge as one material's.
+  const Material* LookOf(const Material& m);
+  // True when a draw with `m` would be drawn with `look`.
+  bool DrawnAs(const Material& m, const Material* look) const;
   void Flush(std::vector<DrawItem>& items);
   void ApplyMaterial(ShaderProgram& p, const Material& m);
   void FlushUI();
@@ -210,6 +217,7 @@ class Renderer {
   glm::mat4 viewProj_{1.0f};
   std::vector<DrawItem> queue_;
   std::vector<DrawItem> culled_;  // this camera's culled draws that a merged mesh may hold
+  std::vector<std::pair<const Material*, const Material*>> looks_;  // this camera's materials, the look of each
   std::vector<uint8_t> partTaken_, culledTaken_;
   std::map<std::string, std::unique_ptr<ShaderProgram>> programs_;
   std::map<std::string, bool> failedPrograms_;
