@@ -111,6 +111,15 @@ void SetHeapOnceUploaded(bool& done) {
 #endif
 }
 
+// What waits until the first frame is shown: the heap as play wants it (again for a headless
+// run: no harm), and with a sound device the effects' decoding on worker threads. Beside the
+// first frame's drawing that decoding made a start about 18 ms longer; the first effect is played
+// frames later, decoded by then (or decoded where it is played).
+void AfterFirstFrame(bool soundDevice) {
+  SetHeapForPlay();
+  if (soundDevice) AudioClip::Preload("Sounds");
+}
+
 bool BoundReached(const Options& o) {
   if (o.frames >= 0 && Engine::Get().Frames() >= static_cast<uint64_t>(o.frames)) return true;
   if (o.seconds >= 0 && Time::time >= o.seconds) return true;
@@ -330,12 +339,9 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
     FrameTimes::Get().StartupStep("device open");
   }
   // Nothing is played before the first frame (the menu's music starts in it). Headless runs keep
-  // the null output: no clip's samples are ever read. With a device the effects decode on worker
-  // threads from here on.
-  if (sound && sound->Take().HasDevice()) {
-    AudioClip::Preload("Sounds");
-    FrameTimes::Get().StartupStep("sound open");
-  }
+  // the null output: no clip's samples are ever read.
+  const bool soundDevice = sound && sound->Take().HasDevice();
+  if (soundDevice) FrameTimes::Get().StartupStep("sound open");
   SDL_Window* window = device && device->Kind() == DeviceKind::Window ? device->Window() : nullptr;
   std::optional<ScriptRunner> runner;
   if (script) runner.emplace(*script, window, device != nullptr);
@@ -366,7 +372,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
       capturedLast = screenshot && bounded.frames >= 0 && engine.Frames() + 1 >= static_cast<uint64_t>(bounded.frames);
       if (capturedLast) RenderSystem::Get().CaptureNextFrame();
       engine.Frame(1.0f / 60.0f);
-      if (engine.Frames() == 1) SetHeapForPlay();  // again for a headless run: no harm
+      if (engine.Frames() == 1) AfterFirstFrame(soundDevice);
       if (device) SetHeapOnceUploaded(heapSettled);
       if (runner) {
         runner->AfterFrame();
@@ -388,6 +394,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
     }
   } else {
 #ifdef __EMSCRIPTEN__
+    if (soundDevice) AudioClip::Preload("Sounds");  // the page's frames have no hook for it
     RunInBrowser(new BrowserRun{o, window, std::move(runner), std::move(device), {}});
 #endif
     // Windowed play: real frame time, paced to the target frame rate (vsync does most of it
@@ -411,7 +418,7 @@ int RunSession(const Options& o, const char* argv0, const std::optional<Script>&
       float dt = FrameSeconds(last);
       if (AppFocus::TakeResumed()) dt = std::min(dt, 1.0f / static_cast<float>(fps));
       engine.Frame(dt);
-      if (engine.Frames() == 1) SetHeapForPlay();
+      if (engine.Frames() == 1) AfterFirstFrame(soundDevice);
       SetHeapOnceUploaded(heapSettled);
       if (runner) runner->AfterFrame();
       next += std::chrono::microseconds(1000000 / fps);
