@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "engine/core/Debug.hpp"
 #include "engine/render/Image.hpp"
@@ -21,14 +22,41 @@ constexpr int kWidth = 96, kHeight = 128;  // texture pixels of one digit cell
 
 enum class Align { Centre, Left, Right };
 
-float SampleSdf(const Font& font, const FontGlyph& g, float bx, float by) {
+// What drawing a digit reads of the bold font, copied on the thread that owns the font so the
+// drawing may run on any thread.
+struct DigitInk {
+  int width = 0, height = 0;  // the glyph's quad in atlas pixels, padding included
+  float pad = 0, digitHeight = 0, toBasePixels = 0;
+  std::vector<uint8_t> sdf;  // the quad's distance field, top row first
+};
+
+std::shared_ptr<const DigitInk> CopyInk(char32_t c) {
+  Font* font = ui::UIFont::Get(true);
+  if (!font) return nullptr;
+  auto ink = std::make_shared<DigitInk>();
+  const int zero = font->GlyphFor(U'0');
+  ink->digitHeight = static_cast<float>(font->Glyph(zero).height - 2 * font->Settings().padding);
+  const FontGlyph g = font->Glyph(font->GlyphFor(c));
+  ink->width = g.width;
+  ink->height = g.height;
+  ink->pad = static_cast<float>(font->Settings().padding);
+  ink->toBasePixels = font->SdfUnitsToBasePixels();
+  const std::vector<uint8_t>& atlas = font->AtlasPixels();
+  ink->sdf.resize(static_cast<size_t>(g.width) * static_cast<size_t>(std::max(g.height, 0)));
+  for (int y = 0; y < g.height; ++y)
+    std::copy_n(atlas.begin() + static_cast<ptrdiff_t>((g.atlasY + y) * font->AtlasWidth() + g.atlasX), g.width,
+                ink->sdf.begin() + static_cast<ptrdiff_t>(y * g.width));
+  return ink;
+}
+
+float SampleSdf(const DigitInk& ink, float bx, float by) {
   // Bilinear sample inside the glyph's quad; outside it reads as far away.
   const float x = bx - 0.5f, y = by - 0.5f;
   const int x0 = static_cast<int>(std::floor(x)), y0 = static_cast<int>(std::floor(y));
   const float fx = x - x0, fy = y - y0;
   auto at = [&](int px, int py) -> float {
-    if (px < 0 || py < 0 || px >= g.width || py >= g.height) return 0.0f;
-    return font.AtlasPixels()[static_cast<size_t>((g.atlasY + py) * font.AtlasWidth() + g.atlasX + px)] / 255.0f;
+    if (px < 0 || py < 0 || px >= ink.width || py >= ink.height) return 0.0f;
+    return ink.sdf[static_cast<size_t>(py * ink.width + px)] / 255.0f;
   };
   const float top = at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx;
   const float bottom = at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx;
@@ -36,27 +64,22 @@ float SampleSdf(const Font& font, const FontGlyph& g, float bx, float by) {
 }
 
 // A white digit with a dark rim and a soft outer glow; the image's colour tints the digit.
-bool DrawDigit(char32_t c, Align align, Image& picture) {
-  Font* font = ui::UIFont::Get(true);
-  if (!font) return false;
-  const int zero = font->GlyphFor(U'0');
-  const float digitHeight = static_cast<float>(font->Glyph(zero).height - 2 * font->Settings().padding);
-  const FontGlyph g = font->Glyph(font->GlyphFor(c));
-  const float pad = static_cast<float>(font->Settings().padding);
-  const float scale = kHeight * 0.78f / std::max(1.0f, digitHeight);  // texture pixels per base pixel
-  const float inkWidth = (g.width - 2 * pad) * scale;
+bool DrawDigit(const DigitInk& ink, Align align, Image& picture) {
+  const float pad = ink.pad;
+  const float scale = kHeight * 0.78f / std::max(1.0f, ink.digitHeight);  // texture pixels per base pixel
+  const float inkWidth = (ink.width - 2 * pad) * scale;
   const float margin = 10.0f;
   float left = (kWidth - inkWidth) * 0.5f;
   if (align == Align::Left) left = margin;
   if (align == Align::Right) left = kWidth - margin - inkWidth;
-  const float top = (kHeight - digitHeight * scale) * 0.5f;
-  const float toPixels = font->SdfUnitsToBasePixels() * scale;
+  const float top = (kHeight - ink.digitHeight * scale) * 0.5f;
+  const float toPixels = ink.toBasePixels * scale;
 
   picture = Image(kWidth, kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) {
       const float bx = (x + 0.5f - left) / scale + pad, by = (y + 0.5f - top) / scale + pad;
-      const float d = (SampleSdf(*font, g, bx, by) - Font::SdfEdgeValue()) * toPixels;  // > 0 inside
+      const float d = (SampleSdf(ink, bx, by) - Font::SdfEdgeValue()) * toPixels;  // > 0 inside
       const float fill = std::clamp(d + 0.5f, 0.0f, 1.0f);
       const float rim = std::clamp(d + 6.0f, 0.0f, 1.0f);
       const float glow = std::clamp(1.0f + d / 14.0f, 0.0f, 1.0f) * 0.35f;
@@ -69,18 +92,19 @@ bool DrawDigit(char32_t c, Align align, Image& picture) {
   return true;
 }
 
-// The digit's pixels are drawn when the texture is first uploaded, never without GL.
+// The digit's pixels are drawn when the texture is first readied, never without GL.
 std::shared_ptr<ui::Sprite> DigitSprite(char32_t c, Align align, const std::string& name) {
-  if (!ui::UIFont::Get(true)) return nullptr;
+  const std::shared_ptr<const DigitInk> ink = CopyInk(c);
+  if (!ink) return nullptr;
   auto s = std::make_shared<ui::Sprite>();
   s->name = name;
   s->width = kWidth;
   s->height = kHeight;
-  s->texture = Texture::FromSource(kWidth, kHeight, [c, align](Image& out) { return DrawDigit(c, align, out); },
+  s->texture = Texture::FromSource(kWidth, kHeight, [ink, align](Image& out) { return DrawDigit(*ink, align, out); },
                                    TextureSampling{}, name);
-  // Drawn and sent in the frames after start-up rather than by the frame of the first combo;
-  // on this thread, as drawing reads the font.
-  RenderAssets::UploadAhead(s->texture, false);
+  // Drawn (on the texture queue's own thread: it reads only the copied ink) and sent in the
+  // frames after start-up rather than by the frame of the first combo.
+  RenderAssets::UploadAhead(s->texture, true);
   RenderSystem::Get().PrewarmUI(s->texture);
   return s;
 }
