@@ -28,7 +28,7 @@ Renderer::Renderer(GraphicsDevice& device)
     : device_(device), gl_(device.HasGL()), gles_(device.IsGLES()) {
   // Every program is compiled and linked now, before the first frame, not on its first draw.
   if (gl_)
-    for (const char* name : {shaders::kLit, shaders::kTextureMix, shaders::kUI, shaders::kUIText, "#bright", "#blur",
+    for (const char* name : {shaders::kLit, shaders::kTextureMix, shaders::kUI, "#bright", "#blur",
                              "#composite"})
       Program(name);
 }
@@ -44,9 +44,9 @@ ShaderProgram* Renderer::Program(const std::string& look) {
   if (failedPrograms_.count(name)) return nullptr;
   std::string vs, fs, log;
   bool known = true;
-  if (name == shaders::kUI || name == shaders::kUIText) {
+  if (name == shaders::kUI) {
     vs = shaders::UIVertex(gles_);
-    fs = name == shaders::kUI ? shaders::UIFragment(gles_) : shaders::UITextFragment(gles_);
+    fs = shaders::UIFragment(gles_);
   } else if (name == "#bright") {
     vs = shaders::FullscreenVertex(gles_);
     fs = shaders::BrightPassFragment(gles_);

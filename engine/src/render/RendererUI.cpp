@@ -1,8 +1,9 @@
 // Screen-space drawing. The UI's triangles are gathered until the next camera or the end of the
-// frame, then drawn from one vertex buffer, one draw call per run of texture, mode and clip. On
-// a software driver each draw costs the calling thread tens of microseconds, so a call joins an
-// earlier run with its state whenever nothing given in between could touch the same pixels; and
-// the buffer is sent again only when its bytes change (a still screen sends nothing).
+// frame, then drawn from one vertex buffer and one program, one draw call per run of a clip with
+// at most one picture and one one-channel texture (text). On a software driver each draw costs
+// the calling thread tens of microseconds, so a call joins an earlier run that can take its
+// texture whenever nothing given in between could touch the same pixels; and the buffer is sent
+// again only when its bytes change (a still screen sends nothing).
 #include <algorithm>
 #include <cstring>
 
@@ -25,18 +26,25 @@ bool MayTouch(const glm::vec4& a, const glm::vec4& b) {
 
 }  // namespace
 
-int Renderer::UIBatchFor(const UIState& state, const glm::vec4& bounds) {
-  // From the newest run back: join the first with this state, unless a run in between holds a
-  // draw this one would cover or be covered by.
+int Renderer::UIBatchFor(const Texture* texture, UITextureMode mode, const glm::ivec4* clip, const glm::vec4& bounds) {
+  // From the newest run back: join the first that can take this texture with its clip, unless a
+  // run in between holds a draw this one would cover or be covered by.
   for (int b = static_cast<int>(uiBatches_.size()) - 1; b >= 0; --b) {
-    const UIBatch& batch = uiBatches_[b];
-    if (batch.state == state) return b;
+    UIBatch& batch = uiBatches_[b];
+    if (batch.state.Takes(texture, mode, clip)) {
+      batch.state.Take(texture, mode);
+      return b;
+    }
     if (!MayTouch(batch.bounds, bounds)) continue;
     bool touches = false;
     for (int d = batch.firstDraw; d >= 0 && !touches; d = uiDraws_[d].nextInBatch)
       touches = MayTouch(uiDraws_[d].bounds, bounds);
     if (touches) break;
   }
+  UIState state;
+  state.clipOn = clip != nullptr;
+  if (clip) state.clip = *clip;
+  state.Take(texture, mode);
   uiBatches_.push_back({state, glm::vec4(1e30f, 1e30f, -1e30f, -1e30f), -1, -1, 0, 0});
   return static_cast<int>(uiBatches_.size()) - 1;
 }
@@ -50,20 +58,16 @@ void Renderer::DrawUI(const UIVertex* vertices, size_t count, const Texture* tex
     uiStarted_ = true;
     if (gl_ && bloomActive_) ResolveBloom();  // UI sits on top of the glow, not in it
   }
-  UIState state;
-  state.texture = texture;
-  state.mode = mode;
-  state.clipOn = clip != nullptr;
-  if (clip) state.clip = *clip;
   glm::vec4 bounds(1e30f, 1e30f, -1e30f, -1e30f);
   for (size_t i = 0; i < count; ++i) {
     const glm::vec2& p = vertices[i].position;
     bounds = {std::min(bounds.x, p.x), std::min(bounds.y, p.y), std::max(bounds.z, p.x), std::max(bounds.w, p.y)};
   }
-  const int b = UIBatchFor(state, bounds);
+  const int b = UIBatchFor(texture, mode, clip, bounds);
   UIBatch& batch = uiBatches_[b];
   const int d = static_cast<int>(uiDraws_.size());
-  uiDraws_.push_back({static_cast<uint32_t>(uiVerts_.size()), static_cast<uint32_t>(count), bounds, b, -1});
+  uiDraws_.push_back({static_cast<uint32_t>(uiVerts_.size()), static_cast<uint32_t>(count), bounds, b, -1,
+                      mode == UITextureMode::AlphaOnly});
   if (batch.lastDraw >= 0) uiDraws_[batch.lastDraw].nextInBatch = d;
   else batch.firstDraw = d;
   batch.lastDraw = d;
@@ -101,15 +105,15 @@ void Renderer::FlushUI() {
   stats_.uiBatches += batches;
   if (FrameTimes::Get().Detailed()) FrameTimes::Get().Count("uiBatches", batches);
   stats_.triangles += static_cast<int>(uiVerts_.size() / 3);
-  ShaderProgram* colour = gl_ ? Program(shaders::kUI) : nullptr;
-  ShaderProgram* text = gl_ ? Program(shaders::kUIText) : nullptr;
-  if (colour || text) {
+  ShaderProgram* program = gl_ ? Program(shaders::kUI) : nullptr;
+  if (program) {
     // The vertices run by run, each run's draws in the order given.
     uiPacked_.resize(uiVerts_.size());
     UIPackedVertex* out = uiPacked_.data();
     for (UIBatch& batch : uiBatches_) {
       batch.start = static_cast<uint32_t>(out - uiPacked_.data());
-      for (int d = batch.firstDraw; d >= 0; d = uiDraws_[d].nextInBatch)
+      for (int d = batch.firstDraw; d >= 0; d = uiDraws_[d].nextInBatch) {
+        const uint8_t text = uiDraws_[d].text ? 1 : 0;
         for (uint32_t i = uiDraws_[d].first, end = i + uiDraws_[d].count; i < end; ++i, ++out) {
           const UIVertex& v = uiVerts_[i];
           out->position = v.position;
@@ -118,7 +122,10 @@ void Renderer::FlushUI() {
           // Rounded as mesh colours are.
           const glm::vec4 c = glm::clamp(v.color, 0.0f, 1.0f) * 255.0f + 0.5f;
           for (int k = 0; k < 4; ++k) out->color[k] = static_cast<uint8_t>(c[k]);
+          out->text[0] = text;
+          out->text[1] = out->text[2] = out->text[3] = 0;
         }
+      }
     }
     if (static_cast<int>(uiBuffers_.size()) <= uiFlushes_) uiBuffers_.resize(uiFlushes_ + 1);
     UIBuffer& buf = uiBuffers_[uiFlushes_];
@@ -139,6 +146,8 @@ void Renderer::FlushUI() {
       glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIPackedVertex, uv)));
       glEnableVertexAttribArray(3);
       glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(UIPackedVertex, color)));
+      glEnableVertexAttribArray(4);
+      glVertexAttribPointer(4, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UIPackedVertex, text)));
     } else {
       state.BindVertexArray(buf.vao);
     }
@@ -172,14 +181,20 @@ void Renderer::FlushUI() {
       } else {
         state.Enable(GL_SCISSOR_TEST, false);
       }
-      ShaderProgram* p = s.mode == UITextureMode::AlphaOnly ? text : colour;
-      if (!p) continue;
-      p->Use();
-      p->SetVec2("u_Screen", {static_cast<float>(targetW_), static_cast<float>(targetH_)});  // sent when changed
-      p->SetInt("u_Texture", 0);
-      unsigned h = s.texture ? s.texture->Handle() : 0;
-      if (!h) h = RenderAssets::WhiteTexture()->Handle();
-      state.BindTexture(0, h);
+      program->Use();
+      program->SetVec2("u_Screen", {static_cast<float>(targetW_), static_cast<float>(targetH_)});  // sent when changed
+      program->SetInt("u_Texture", 0);
+      program->SetInt("u_Glyphs", 1);
+      // Handles first: a first use uploads, which binds to the selected unit.
+      unsigned picture = s.picture ? s.picture->Handle() : 0;
+      if (!picture) picture = RenderAssets::WhiteTexture()->Handle();
+      // A run without text leaves the text unit as it is (mostly the text texture of the run
+      // before): nothing samples it.
+      unsigned glyphs = s.hasGlyphs && s.glyphs ? s.glyphs->Handle() : 0;
+      if (s.hasGlyphs && !glyphs) glyphs = RenderAssets::WhiteTexture()->Handle();
+      state.BindTexture(0, picture);
+      if (glyphs) state.BindTexture(1, glyphs);
+      state.ActiveTexture(0);
       glDrawArrays(GL_TRIANGLES, static_cast<GLint>(uiBatches_[b].start), static_cast<GLsizei>(uiBatches_[b].vertices));
     }
     state.BindVertexArray(0);

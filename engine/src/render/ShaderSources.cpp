@@ -100,10 +100,12 @@ layout(location = 0) in vec3 a_Position;
 layout(location = 1) in vec3 a_Normal;  // UI meshes carry the text ramp here (x, y)
 layout(location = 2) in vec2 a_Uv;
 layout(location = 3) in vec4 a_Color;
+layout(location = 4) in float a_Text;   // 1: from the one-channel texture, 0: from the colour one
 uniform vec2 u_Screen;  // pixels
 out vec2 v_Uv;
 out vec4 v_Color;
 flat out vec2 v_Ramp;
+flat out float v_Text;
 void main() {
   // Pixels from the top-left corner to clip space.
   vec2 ndc = vec2(a_Position.x / u_Screen.x * 2.0 - 1.0, 1.0 - a_Position.y / u_Screen.y * 2.0);
@@ -111,48 +113,41 @@ void main() {
   v_Uv = a_Uv;
   v_Color = a_Color;
   v_Ramp = a_Normal.xy;
+  v_Text = a_Text;
 }
 )";
 }
 
 std::string UIFragment(bool gles) {
+  // Pictures and text in one program, each triangle saying which it is, so that a run of the UI
+  // may hold both and go out in one draw.
   return Header(gles) + R"(
 in vec2 v_Uv;
 in vec4 v_Color;
 flat in vec2 v_Ramp;
-uniform sampler2D u_Texture;
-uniform float u_Zero;  // never set: uniforms start at 0
+flat in float v_Text;
+uniform sampler2D u_Texture;  // a picture's
+uniform sampler2D u_Glyphs;   // text's, one channel
 out vec4 o_Color;
 void main() {
-  // v_Ramp is read (times zero) so that this and the text program read the same inputs: a
-  // software driver builds set-up code at the first draw of each different set.
-  o_Color = texture(u_Texture, v_Uv + v_Ramp * u_Zero) * v_Color;
-}
-)";
-}
-
-std::string UITextFragment(bool gles) {
-  return Header(gles) + R"(
-in vec2 v_Uv;
-in vec4 v_Color;
-flat in vec2 v_Ramp;
-uniform sampler2D u_Texture;  // one channel
-out vec4 o_Color;
-void main() {
+  if (v_Text == 0.0) {
+    o_Color = texture(u_Texture, v_Uv) * v_Color;
+    return;
+  }
   float a;
   if (v_Ramp.x == 0.0) {
-    a = texture(u_Texture, v_Uv).r;
+    a = texture(u_Glyphs, v_Uv).r;
   } else {
     // Bilinear by hand: each of the four texels is ramped (and rounded to 8 bits) before they are
     // blended, as if the atlas had been turned into coverage for this size beforehand.
-    ivec2 size = textureSize(u_Texture, 0);
+    ivec2 size = textureSize(u_Glyphs, 0);
     vec2 p = v_Uv * vec2(size) - 0.5;
     vec2 cell = floor(p);
     vec2 f = p - cell;
     ivec2 lo = clamp(ivec2(cell), ivec2(0), size - 1);
     ivec2 hi = clamp(ivec2(cell) + 1, ivec2(0), size - 1);
-    vec4 s = vec4(texelFetch(u_Texture, lo, 0).r, texelFetch(u_Texture, ivec2(hi.x, lo.y), 0).r,
-                  texelFetch(u_Texture, ivec2(lo.x, hi.y), 0).r, texelFetch(u_Texture, hi, 0).r);
+    vec4 s = vec4(texelFetch(u_Glyphs, lo, 0).r, texelFetch(u_Glyphs, ivec2(hi.x, lo.y), 0).r,
+                  texelFetch(u_Glyphs, ivec2(lo.x, hi.y), 0).r, texelFetch(u_Glyphs, hi, 0).r);
     vec4 c = floor(clamp(s * v_Ramp.x + v_Ramp.y, 0.0, 1.0) * 255.0 + 0.5) / 255.0;
     a = mix(mix(c.x, c.y, f.x), mix(c.z, c.w, f.x), f.y);
   }

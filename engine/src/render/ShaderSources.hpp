@@ -9,8 +9,7 @@ inline constexpr const char* kLit = "Lit";               // texture x colour, su
 inline constexpr const char* kUnlit = "Unlit";           // emissive: neon lines and lights
 inline constexpr const char* kTextureMix = "TextureMix"; // _MainTex toward _SubTex by _MixValue
 inline constexpr const char* kParticle = "Particle";     // additive sprites, per-vertex colour
-inline constexpr const char* kUI = "UI";
-inline constexpr const char* kUIText = "UIText";  // one-channel atlases (UITextureMode::AlphaOnly)
+inline constexpr const char* kUI = "UI";  // pictures and one-channel atlases (UITextureMode::AlphaOnly)
 
 std::string Header(bool gles);
 // The program a built-in 3D look is drawn with ("#scene": lit, unlit and particles; "#scene-mix"),
@@ -22,7 +21,6 @@ bool SceneLit(const std::string& look);
 bool SceneShader(const std::string& program, bool gles, std::string& vs, std::string& fs);
 std::string UIVertex(bool gles);
 std::string UIFragment(bool gles);
-std::string UITextFragment(bool gles);
 std::string FullscreenVertex(bool gles);
 std::string BrightPassFragment(bool gles);
 std::string BlurFragment(bool gles);

@@ -374,7 +374,9 @@ TEST_F(RenderTest, UiQuadsTextureClipAndFontAtlas) {
   renderer->DrawUIQuad({20, 300, 40, 40}, {1, 1, 1, 1}, font.get(), {0, 1, 1, 0},
                        UITextureMode::AlphaOnly);
   renderer->EndFrame();
-  EXPECT_EQ(renderer->Stats().uiBatches, 3);
+  // The text shares the disc's run (one picture and one one-channel texture); the clipped quad
+  // has its own.
+  EXPECT_EQ(renderer->Stats().uiBatches, 2);
   Image img;
   ASSERT_TRUE(renderer->ReadPixels(img));
   EXPECT_EQ(img.At(70, 70), glm::u8vec4(255, 0, 255, 255));  // inside the disc

@@ -123,9 +123,10 @@ class Renderer {
   void DrawBillboards(const Billboard* billboards, size_t count, const Material& material);
   void EndCamera();
   // Triangles (count a multiple of 3) with one texture (null: white). `clip` (x, y, w, h in
-  // pixels, top-left origin) limits where they show. Calls with the same texture, mode and clip
-  // share one draw call when they follow each other, or when nothing given between them can
-  // touch the same pixels (so the picture is that of drawing them in order).
+  // pixels, top-left origin) limits where they show. Calls with the same clip share one draw
+  // call (which binds one picture and one one-channel texture) when they follow each other, or
+  // when nothing given between them can touch the same pixels (so the picture is that of drawing
+  // them in order).
   void DrawUI(const UIVertex* vertices, size_t count, const Texture* texture,
               UITextureMode mode = UITextureMode::Color, const glm::ivec4* clip = nullptr);
   // rect = x, y, w, h in pixels; uv = u0, v0 at the top-left corner, u1, v1 at the bottom-right
@@ -230,14 +231,23 @@ class Renderer {
   std::unique_ptr<Mesh> unseen_;  // DrawUnseen's triangle
   size_t billboardUsed_ = 0;
   // UI: the triangles given since the last camera, drawn at the next one or at the end of the
-  // frame from one vertex buffer, as runs sharing texture, mode and clip (RendererUI.cpp).
+  // frame from one vertex buffer, as runs sharing a clip, each binding at most one picture and
+  // one one-channel texture (RendererUI.cpp).
   struct UIState {
-    const Texture* texture = nullptr;
-    UITextureMode mode = UITextureMode::Color;
     bool clipOn = false;
     glm::ivec4 clip{0};
-    bool operator==(const UIState& o) const {
-      return texture == o.texture && mode == o.mode && clipOn == o.clipOn && (!clipOn || clip == o.clip);
+    bool hasPicture = false, hasGlyphs = false;
+    const Texture* picture = nullptr;  // null: plain white
+    const Texture* glyphs = nullptr;
+    // Whether a draw with this texture, mode and clip may go out with this state.
+    bool Takes(const Texture* texture, UITextureMode mode, const glm::ivec4* c) const {
+      if (clipOn != (c != nullptr) || (c && clip != *c)) return false;
+      if (mode == UITextureMode::AlphaOnly) return !hasGlyphs || glyphs == texture;
+      return !hasPicture || picture == texture;
+    }
+    void Take(const Texture* texture, UITextureMode mode) {
+      if (mode == UITextureMode::AlphaOnly) hasGlyphs = true, glyphs = texture;
+      else hasPicture = true, picture = texture;
     }
   };
   struct UIDraw {  // one DrawUI call
@@ -245,6 +255,7 @@ class Renderer {
     glm::vec4 bounds;       // x0, y0, x1, y1 in pixels
     int batch;
     int nextInBatch;        // the batch's next draw, -1 at its end
+    bool text;              // from the one-channel texture
   };
   struct UIBatch {
     UIState state;
@@ -256,13 +267,14 @@ class Renderer {
   struct UIPackedVertex {
     glm::vec2 position, uv, ramp;
     uint8_t color[4];
+    uint8_t text[4];  // [0]: 1 for a one-channel texture's triangle
   };
   struct UIBuffer {  // one per flush of a frame, kept with what it holds
     unsigned vao = 0, vbo = 0, generation = 0;
     size_t capacity = 0;  // bytes
     std::vector<UIPackedVertex> held;
   };
-  int UIBatchFor(const UIState& state, const glm::vec4& bounds);
+  int UIBatchFor(const Texture* texture, UITextureMode mode, const glm::ivec4* clip, const glm::vec4& bounds);
   void ReleaseUI();
   std::vector<UIVertex> uiVerts_;
   std::vector<UIDraw> uiDraws_;
