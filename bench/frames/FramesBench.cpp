@@ -1,7 +1,9 @@
 // Whole-process figures of the game as a player launches it: per-frame CPU of the game thread
 // over a long autoplay (headless, offscreen GL, and a window when there is a display) with the
 // causes of the five worst frames; cold start to the first frame beside an empty SDL2 + GLES 3
-// window (baseline_window) in the same run; resident memory after 1, 5 and 10 minutes.
+// window (baseline_window) in the same run, both a first launch (fresh data folder) and a
+// returning player's (a folder kept from an earlier start); resident memory after 1, 5 and 10
+// minutes.
 //
 //   bench_frames [--minutes M] [--gl-minutes M] [--starts N] [--only headless|gl|starts]
 // Headless play is 10 minutes by default; software GL draws a frame in several milliseconds, so
@@ -153,34 +155,52 @@ int main(int argc, char** argv) {
     if (display) modes.push_back(play("window", {"--screenshot", (work / "window.png").string(), "--frames", frames}));
   }
 
-  // Cold starts, the game and the baseline in turn so both see the same machine load.
-  std::vector<double> gameStart, baseStart, baseRss;
-  // Where each start went: per start-up step, ms from the spawn and the game thread's CPU ms then.
-  std::vector<std::string> stepNames;
-  std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> steps;
+  // Cold starts, the game and the baseline in turn so both see the same machine load. A first
+  // launch starts in a fresh data folder and saves the first defaults; a returning player's start
+  // finds the folder a start before left, so it is timed on its own with one folder kept across
+  // its starts (made by one untimed start first).
+  struct Starts {
+    std::vector<double> game, base, baseRss;
+    // Where each start went: per start-up step, ms from the spawn and the game thread's CPU ms then.
+    std::vector<std::string> stepNames;
+    std::map<std::string, std::pair<std::vector<double>, std::vector<double>>> steps;
+  };
+  Starts fresh, returning;
+  auto startGame = [&](const fs::path& dir, const fs::path& data) {
+    return Run({game, "--screenshot", (dir / "s.png").string(), "--frames", "2", "--data-dir", data.string()},
+               {"SKID_FRAME_PROFILE=" + (dir / "profile.json").string()}, dir);
+  };
+  auto timeStart = [&](Starts& set, const fs::path& dir, const fs::path& data) {
+    fs::create_directories(dir);
+    Launch b = Run({baseline}, {}, dir);
+    json bj = LastJsonLine(b.out);
+    if (b.status == 0 && bj.contains("firstFrameMonoNs")) {
+      set.base.push_back((bj["firstFrameMonoNs"].get<double>() - static_cast<double>(b.spawnedNs)) / 1e6);
+      set.baseRss.push_back(bj["rssKB"].get<double>());
+    }
+    Launch g = startGame(dir, data);
+    json gj = ReadJson(dir / "profile.json");
+    if (g.status == 0 && gj.contains("startupMonoNs"))
+      set.game.push_back((gj["startupMonoNs"].get<double>() - static_cast<double>(g.spawnedNs)) / 1e6);
+    if (g.status == 0)
+      for (const auto& s : gj.value("startupSteps", json::array())) {
+        const std::string name = s.value("step", std::string("?"));
+        if (std::find(set.stepNames.begin(), set.stepNames.end(), name) == set.stepNames.end()) set.stepNames.push_back(name);
+        set.steps[name].first.push_back((s.value("monoNs", 0.0) - static_cast<double>(g.spawnedNs)) / 1e6);
+        set.steps[name].second.push_back(s.value("cpuUs", 0.0) / 1000.0);
+      }
+  };
   const bool coldStarts = display && wanted("starts");
   if (coldStarts) {
+    const fs::path kept = work / "returning" / "data";
+    fs::create_directories(work / "returning");
+    if (startGame(work / "returning", kept).status != 0)
+      std::fprintf(stderr, "bench_frames: the start that makes the returning player's folder failed (see %s)\n",
+                   (work / "returning").c_str());
     for (int i = 0; i < starts; ++i) {
       const fs::path dir = work / ("start" + std::to_string(i));
-      fs::create_directories(dir);
-      Launch b = Run({baseline}, {}, dir);
-      json bj = LastJsonLine(b.out);
-      if (b.status == 0 && bj.contains("firstFrameMonoNs")) {
-        baseStart.push_back((bj["firstFrameMonoNs"].get<double>() - static_cast<double>(b.spawnedNs)) / 1e6);
-        baseRss.push_back(bj["rssKB"].get<double>());
-      }
-      Launch g = Run({game, "--screenshot", (dir / "s.png").string(), "--frames", "2", "--data-dir", (dir / "data").string()},
-                     {"SKID_FRAME_PROFILE=" + (dir / "profile.json").string()}, dir);
-      json gj = ReadJson(dir / "profile.json");
-      if (g.status == 0 && gj.contains("startupMonoNs"))
-        gameStart.push_back((gj["startupMonoNs"].get<double>() - static_cast<double>(g.spawnedNs)) / 1e6);
-      if (g.status == 0)
-        for (const auto& s : gj.value("startupSteps", json::array())) {
-          const std::string name = s.value("step", std::string("?"));
-          if (std::find(stepNames.begin(), stepNames.end(), name) == stepNames.end()) stepNames.push_back(name);
-          steps[name].first.push_back((s.value("monoNs", 0.0) - static_cast<double>(g.spawnedNs)) / 1e6);
-          steps[name].second.push_back(s.value("cpuUs", 0.0) / 1000.0);
-        }
+      timeStart(fresh, dir, dir / "data");
+      timeStart(returning, work / ("again" + std::to_string(i)), kept);
     }
   }
 
@@ -194,21 +214,28 @@ int main(int argc, char** argv) {
         Num(m.profile, "frameCpuP50Us") + "/" + Num(m.profile, "frameCpuP99Us") + "/" + Num(m.profile, "frameCpuMaxUs"), "", "");
     Row("frame CPU mean, " + m.name + " (us)", Num(m.profile, "frameCpuMeanUs"), "", "");
   }
-  if (coldStarts) {
-    const double g = Median(gameStart), b = Median(baseStart);
-    char gs[32], bs[32], rs[32];
-    std::snprintf(gs, sizeof gs, "%.0f", g);
-    std::snprintf(bs, sizeof bs, "%.0f", b);
-    std::snprintf(rs, sizeof rs, "%.2fx", b > 0 ? g / b : 0.0);
-    Row("cold start to first frame, median (ms)", gs, bs, rs);
-  }
-  if (!stepNames.empty()) {
-    std::printf("start-up steps, median ms from the spawn (game thread CPU ms):");
-    for (const std::string& name : stepNames)
-      std::printf("  %s %.0f (%.0f)", name.c_str(), Median(steps[name].first), Median(steps[name].second));
+  auto startRows = [&](const Starts& set, const std::string& figure) {
+    const double g = Median(set.game), b = Median(set.base);
+    char gs[32] = "-", bs[32] = "-", rs[32] = "-";
+    if (g > 0) std::snprintf(gs, sizeof gs, "%.0f", g);
+    if (b > 0) std::snprintf(bs, sizeof bs, "%.0f", b);
+    if (g > 0 && b > 0) std::snprintf(rs, sizeof rs, "%.2fx", g / b);
+    Row(figure, gs, bs, rs);
+  };
+  auto stepTable = [&](const Starts& set, const char* which) {
+    if (set.stepNames.empty()) return;
+    std::printf("start-up steps%s, median ms from the spawn (game thread CPU ms):", which);
+    for (const std::string& name : set.stepNames)
+      std::printf("  %s %.0f (%.0f)", name.c_str(), Median(set.steps.at(name).first), Median(set.steps.at(name).second));
     std::printf("\n");
+  };
+  if (coldStarts) {
+    startRows(fresh, "cold start to first frame, median (ms)");
+    startRows(returning, "cold start, returning player (ms)");
   }
-  const double baseKB = Median(baseRss);
+  stepTable(fresh, "");
+  stepTable(returning, ", returning player");
+  const double baseKB = Median(fresh.baseRss);
   for (const Mode& m : modes) {
     for (const char* minute : {"1", "5", "10"}) {
       const json rss = m.profile.is_object() ? m.profile.value("rssKB", json::object()) : json::object();
