@@ -359,9 +359,10 @@ void Renderer::Flush(std::vector<DrawItem>& items) {
       stats_.triangles += static_cast<int>(mesh.TriangleCount());
     };
     const DrawItem* last = items.data() + end;
-    if (const Mesh* merged = first + 1 < last ? Merged(first, last) : nullptr)
+    if (const Mesh* merged = first + 1 < last ? Merged(first, last) : nullptr) {
       draw(*merged, glm::mat4(1.0f));
-    else
+      for (const DrawItem* item : extras_) draw(*item->mesh, item->model);
+    } else
       for (const DrawItem* item = first; item != last; ++item) draw(*item->mesh, item->model);
   }
   state.BindVertexArray(0);
@@ -401,6 +402,7 @@ bool Renderer::Mergeable(const DrawItem& item) {
 
 bool Renderer::Holds(const MergedDraw& m, const DrawItem* first, const DrawItem* last) {
   const size_t n = static_cast<size_t>(last - first);
+  extras_.clear();
   // Mostly out of view: fewer triangles to draw after a rebuild.
   if (m.parts.size() > 2 * n) return false;
   partTaken_.assign(m.parts.size(), 0);
@@ -410,9 +412,13 @@ bool Renderer::Holds(const MergedDraw& m, const DrawItem* first, const DrawItem*
     while (k < m.parts.size() &&
            (partTaken_[k] || m.parts[k].first != revision || m.parts[k].second != it->model))
       ++k;
-    if (k == m.parts.size()) return false;
+    if (k == m.parts.size()) {
+      extras_.push_back(it);  // not in the mesh yet: drawn on its own beside it
+      continue;
+    }
     partTaken_[k] = 1;
   }
+  if (extras_.size() == n) return false;
   culledTaken_.assign(culled_.size(), 0);
   for (size_t k = 0; k < m.parts.size(); ++k) {
     if (partTaken_[k]) continue;
@@ -421,7 +427,10 @@ bool Renderer::Holds(const MergedDraw& m, const DrawItem* first, const DrawItem*
            (culledTaken_[c] || culled_[c].model != m.parts[k].second ||
             culled_[c].mesh->Revision() != m.parts[k].first || !DrawnAs(*culled_[c].material, first->look)))
       ++c;
-    if (c == culled_.size()) return false;  // gone, moved, changed or hidden: it must not show
+    if (c == culled_.size()) {
+      extras_.clear();
+      return false;  // gone, moved, changed or hidden: it must not show
+    }
     culledTaken_[c] = 1;
   }
   return true;
@@ -430,22 +439,42 @@ bool Renderer::Holds(const MergedDraw& m, const DrawItem* first, const DrawItem*
 const Mesh* Renderer::Merged(const DrawItem* first, const DrawItem* last) {
   MergedDraw& m = merged_[{first->look, cameraInFrame_}];
   m.usedFrame = frameSerial_;
+  extras_.clear();
   // The walk moving the view brings parts in and out of view and changes their order by
-  // distance: the mesh is kept through both while what it holds is unchanged.
-  if (m.built && Holds(m, first, last)) return m.mesh.get();
+  // distance: the mesh is kept through both while what it holds is unchanged. A part that comes
+  // into view is drawn beside it until the run holds still for a frame.
   const size_t n = static_cast<size_t>(last - first);
-  bool same = m.parts.size() == n;
-  for (size_t k = 0; same && k < n; ++k)
-    same = m.parts[k].first == first[k].mesh->Revision() && m.parts[k].second == first[k].model;
-  if (!same) {
+  auto sameAs = [&](const std::vector<std::pair<uint64_t, glm::mat4>>& parts) {
+    bool same = parts.size() == n;
+    for (size_t k = 0; same && k < n; ++k)
+      same = parts[k].first == first[k].mesh->Revision() && parts[k].second == first[k].model;
+    return same;
+  };
+  auto take = [&](std::vector<std::pair<uint64_t, glm::mat4>>& parts) {
+    parts.clear();
+    for (const DrawItem* it = first; it != last; ++it) parts.emplace_back(it->mesh->Revision(), it->model);
+  };
+  if (m.built && Holds(m, first, last)) {
+    if (extras_.empty()) {
+      m.lastRun.clear();
+      return m.mesh.get();
+    }
+    if (!sameAs(m.lastRun)) {
+      take(m.lastRun);
+      return m.mesh.get();
+    }
+    extras_.clear();
+    take(m.parts);  // held still for a frame: built again below with every part in view
+  } else if (!sameAs(m.parts)) {
     // Changed since the last frame: drawn one by one until the parts hold still for a frame, so
     // something that moves every frame is never copied every frame.
-    m.parts.clear();
-    for (const DrawItem* it = first; it != last; ++it) m.parts.emplace_back(it->mesh->Revision(), it->model);
+    take(m.parts);
     m.built = false;
     return nullptr;
+  } else if (m.built) {
+    extras_.clear();
+    return m.mesh.get();
   }
-  if (m.built) return m.mesh.get();
   if (!m.mesh) m.mesh = std::make_unique<Mesh>(MeshData(), true);
   // The merged mesh's bounds are not kept up to date: its parts were culled one by one.
   MeshData& d = m.mesh->EditData();

@@ -1278,6 +1278,51 @@ TEST_F(RenderTest, MergedDrawsFollowMovedAndChangedMeshes) {
   }
 }
 
+// A part that comes into view beside a kept merged mesh is drawn on its own next to it, in its
+// material, until the run holds still for a frame and is merged again; another material's run
+// built in that same frame draws only its own parts.
+TEST_F(RenderTest, APartComingIntoViewIsDrawnBesideTheKeptMergedMesh) {
+  Mesh boxes[5] = {Mesh(BuildBox({})), Mesh(BuildBox({})), Mesh(BuildBox({})), Mesh(BuildBox({})), Mesh(BuildBox({}))};
+  for (Mesh& m : boxes)
+    for (auto& col : m.EditData().colors) col = {1, 1, 1, 1};
+  auto red = Unlit({1, 0, 0, 1}), blue = Unlit({0, 0, 1, 1});
+  const CameraView cam = Camera();
+  const glm::vec3 pa(-0.8f, 0.3f, 1), pb(0, 0.3f, 1), pc(0.8f, 0.3f, 1), pd(-0.8f, 0.3f, 4), pe(0.8f, 0.3f, 4);
+  Image img;
+  auto frame = [&](bool withA, bool withE) {
+    renderer->BeginFrame();
+    renderer->BeginCamera(cam);
+    if (withA) renderer->Draw(boxes[0], *red, At(pa, 0, 0.4f));
+    renderer->Draw(boxes[1], *red, At(pb, 0, 0.4f));
+    renderer->Draw(boxes[2], *red, At(pc, 0, 0.4f));
+    renderer->Draw(boxes[3], *blue, At(pd, 0, 0.4f));
+    if (withE) renderer->Draw(boxes[4], *blue, At(pe, 0, 0.4f));
+    renderer->EndCamera();
+    renderer->EndFrame();
+    ASSERT_TRUE(renderer->ReadPixels(img));
+  };
+  auto shows = [&](glm::vec3 p, int channel) { return IsMostly(Pixel(img, Project(cam, p)), channel); };
+  struct Step {
+    bool withA, withE;
+    int draws;
+  } steps[] = {
+      {false, false, 3},  // the red run is seen for the first time: one by one
+      {false, false, 2},  // held still: the red run merged, blue alone
+      {false, true, 3},   // blue gains a part: drawn one by one, red merged
+      {true, true, 3},    // a comes in beside the red mesh; blue held still and is merged
+      {true, true, 2},    // both merged
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(testing::Message() << "step " << i);
+    frame(steps[i].withA, steps[i].withE);
+    EXPECT_EQ(renderer->Stats().drawCalls, steps[i].draws);
+    for (glm::vec3 p : {pb, pc}) EXPECT_TRUE(shows(p, 0));
+    EXPECT_TRUE(shows(pd, 2));
+    EXPECT_EQ(shows(pa, 0), steps[i].withA) << "a, beside the kept mesh";
+    EXPECT_EQ(shows(pe, 2), steps[i].withE);
+  }
+}
+
 // Copies of one material (each with its own identity, as a lamp's made for its colour) that still
 // draw alike are drawn as one material, merged, also with one of them out of view; a copy given
 // another colour is drawn apart, in its colour, from the frame it changes.

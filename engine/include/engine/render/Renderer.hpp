@@ -173,6 +173,7 @@ class Renderer {
   // drawn as one. Kept while the meshes it holds stand in the same places, whether in view or not.
   struct MergedDraw {
     std::vector<std::pair<uint64_t, glm::mat4>> parts;  // mesh revision, model matrix
+    std::vector<std::pair<uint64_t, glm::mat4>> lastRun;  // the last frame's run, while parts in view are drawn beside it
     std::unique_ptr<Mesh> mesh;
     bool built = false;  // mesh holds parts
     uint64_t usedFrame = 0;
@@ -184,8 +185,9 @@ class Renderer {
   static bool Mergeable(const DrawItem& item);
   // The merged mesh of these draws, or null when they differ from the last frame's.
   const Mesh* Merged(const DrawItem* first, const DrawItem* last);
-  // True when `m` holds each of these draws and every other part it holds is culled this frame,
-  // unmoved: such a part lies wholly outside the view and adds no pixel.
+  // True when every part `m` holds is among these draws or culled this frame, unmoved (such a
+  // part lies wholly outside the view and adds no pixel), and it holds at least one of these
+  // draws; those it does not hold are left in extras_.
   bool Holds(const MergedDraw& m, const DrawItem* first, const DrawItem* last);
   // The first material queued for this camera that draws exactly like `m` (copies of one
   // material given their own identity, such as one per lamp for its colour, are mostly alike):
@@ -220,6 +222,7 @@ class Renderer {
   std::vector<DrawItem> culled_;  // this camera's culled draws that a merged mesh may hold
   std::vector<std::pair<const Material*, const Material*>> looks_;  // this camera's materials, the look of each
   std::vector<uint8_t> partTaken_, culledTaken_;
+  std::vector<const DrawItem*> extras_;  // the run's draws the merged mesh drawn now does not hold
   std::map<std::string, std::unique_ptr<ShaderProgram>> programs_;
   std::map<std::string, bool> failedPrograms_;
   std::map<const ShaderProgram*, uint32_t> preparedFor_;  // program -> camera serial
