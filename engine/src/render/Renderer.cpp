@@ -225,12 +225,17 @@ void Renderer::DrawBillboards(const Billboard* billboards, size_t count, const M
                     LookOf(material)});
 }
 
+namespace {
+// Copies of one material (same name) that still draw alike share a look.
+bool SameLook(const Material& a, const Material& b) { return a.Name() == b.Name() && a.DrawsLike(b); }
+}  // namespace
+
 const Material* Renderer::LookOf(const Material& m) {
   for (const auto& [material, look] : looks_)
     if (material == &m) return look;
   const Material* look = &m;
   for (const auto& [material, other] : looks_)
-    if (material == other && other->Name() == m.Name() && other->DrawsLike(m)) {
+    if (material == other && SameLook(*other, m)) {
       look = other;
       break;
     }
@@ -243,7 +248,7 @@ bool Renderer::DrawnAs(const Material& m, const Material* look) const {
   for (const auto& [material, its] : looks_)
     if (material == &m) return its == look;
   // Not in view this frame: compared as LookOf would.
-  return m.Name() == look->Name() && look->DrawsLike(m);
+  return SameLook(*look, m);
 }
 
 void Renderer::EndCamera() {
